@@ -1,0 +1,401 @@
+// Throughput (elements per second) of every measured function, element type
+// and accuracy level at n = 10^3, 10^5 and 10^7, through
+//   api-cpu   the public API on a CPU queue (the host classic path),
+//   api-gpu   the public API on an emulated GPU queue (the kernels),
+//   classic   the core stand-in's vm<t><F>_64 called directly,
+// and, in the same run, the baselines a user would otherwise pick:
+//   libm      a plain loop over the C library's function,
+//   sleef-u10 / sleef-u35  SLEEF at the widest vector width of this CPU,
+//   memcpy    a copy of the same input bytes (the memory-bandwidth limit).
+// After the run a table of ratios against each baseline is printed; with
+// --crux_csv=FILE every result and its ratios are written as CSV;
+// --crux_min_time=S sets the minimum time of each benchmark (0.2 s).
+//
+// The API paths and the classic functions are switched on per function in
+// tools/accuracy/measured_functions.cmake. The API paths and the classic
+// functions may use every core; the baselines are single-threaded loops, as
+// a user would write them.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <crux_core.h>
+
+#include "measured_paths.hpp"
+#include "public_api.hpp"
+#include "sleef_loops.hpp"
+
+namespace crux_bench {
+namespace {
+
+using Body = std::function<void(const void* a, void* y, std::size_t n)>;
+using cf = std::complex<float>;
+using cd = std::complex<double>;
+
+// ---- per-function rows ------------------------------------------------------------
+struct Baseline {
+  char in, out;  // element letters
+  Body body;
+};
+
+struct BenchRow {
+  const char* name;
+  double lo, hi;   // range of the inputs (each part), log-uniform when lo > 0
+  std::vector<Baseline> libm;
+  std::vector<Baseline> sleef_u10;
+  std::vector<Baseline> sleef_u35;
+};
+
+#define CRUX_LOOP(Tin, Tout, expr)                                    \
+  Body([](const void* a_, void* y_, std::size_t n) {                  \
+    const Tin* a = static_cast<const Tin*>(a_);                       \
+    Tout* y = static_cast<Tout*>(y_);                                 \
+    for (std::size_t i = 0; i < n; ++i) {                             \
+      const Tin x = a[i];                                             \
+      y[i] = (expr);                                                  \
+    }                                                                 \
+  })
+
+const std::vector<BenchRow>& bench_rows() {
+  static const SleefLoops s = sleef_loops();
+  static const std::vector<BenchRow> rows = {
+      {"abs", -1e3, 1e3,
+       {{'h', 'h', CRUX_LOOP(sycl::half, sycl::half, sycl::half(std::fabs(static_cast<float>(x))))},
+        {'s', 's', CRUX_LOOP(float, float, std::fabs(x))},
+        {'d', 'd', CRUX_LOOP(double, double, std::fabs(x))},
+        {'c', 's', CRUX_LOOP(cf, float, std::abs(x))},
+        {'z', 'd', CRUX_LOOP(cd, double, std::abs(x))}},
+       {},
+       {}},
+      {"exp", -50, 50,
+       {{'h', 'h', CRUX_LOOP(sycl::half, sycl::half, sycl::half(std::exp(static_cast<float>(x))))},
+        {'s', 's', CRUX_LOOP(float, float, std::exp(x))},
+        {'d', 'd', CRUX_LOOP(double, double, std::exp(x))},
+        {'c', 'c', CRUX_LOOP(cf, cf, std::exp(x))},
+        {'z', 'z', CRUX_LOOP(cd, cd, std::exp(x))}},
+       {{'s', 's', s.exp_f_u10}, {'d', 'd', s.exp_d_u10}},
+       {}},  // SLEEF has no u35 exponential: ep is compared with u10
+      {"ln", 1e-3, 1e3,
+       {{'h', 'h', CRUX_LOOP(sycl::half, sycl::half, sycl::half(std::log(static_cast<float>(x))))},
+        {'s', 's', CRUX_LOOP(float, float, std::log(x))},
+        {'d', 'd', CRUX_LOOP(double, double, std::log(x))},
+        {'c', 'c', CRUX_LOOP(cf, cf, std::log(x))},
+        {'z', 'z', CRUX_LOOP(cd, cd, std::log(x))}},
+       {{'s', 's', s.log_f_u10}, {'d', 'd', s.log_d_u10}},
+       {{'s', 's', s.log_f_u35}, {'d', 'd', s.log_d_u35}}},
+  };
+  return rows;
+}
+
+const BenchRow* find_row(const char* f) {
+  for (const auto& r : bench_rows())
+    if (std::strcmp(r.name, f) == 0) return &r;
+  return nullptr;
+}
+
+// ---- classic functions of the core stand-in ------------------------------------------
+struct Classic {
+  const char* function;
+  char in;
+  std::function<void(const void*, void*, std::size_t, long long)> call;
+};
+
+template <class CT, class CR>
+std::function<void(const void*, void*, std::size_t, long long)> classic(void (*fn)(long long, const CT*, CR*,
+                                                                                      long long)) {
+  return [fn](const void* a, void* y, std::size_t n, long long code) {
+    fn(static_cast<long long>(n), static_cast<const CT*>(a), static_cast<CR*>(y), code);
+  };
+}
+
+const std::vector<Classic>& classic_table() {
+  static const std::vector<Classic> t = [] {
+    std::vector<Classic> v;
+#define CRUX_BENCH_CLASSIC(f, Name)                      \
+  v.push_back({#f, 's', classic(&vms##Name##_64)});     \
+  v.push_back({#f, 'd', classic(&vmd##Name##_64)});     \
+  v.push_back({#f, 'c', classic(&vmc##Name##_64)});     \
+  v.push_back({#f, 'z', classic(&vmz##Name##_64)});
+    CRUX_MEASURE_CLASSIC_LIST(CRUX_BENCH_CLASSIC)
+#undef CRUX_BENCH_CLASSIC
+    return v;
+  }();
+  return t;
+}
+
+long long classic_code(const std::string& acc) {
+  return acc == "ha" ? CRUX_CLASSIC_HA : acc == "la" ? CRUX_CLASSIC_LA : CRUX_CLASSIC_EP;
+}
+
+// ---- data ---------------------------------------------------------------------------
+std::size_t size_of(char t) {
+  switch (t) {
+    case 'h': return 2;
+    case 's': return 4;
+    case 'd': return 8;
+    case 'c': return 8;
+    default: return 16;
+  }
+}
+
+const char* type_name(char t) {
+  switch (t) {
+    case 'h': return "half";
+    case 's': return "float";
+    case 'd': return "double";
+    case 'c': return "complex_float";
+    default: return "complex_double";
+  }
+}
+
+// Fills n elements of type t (each part) from [lo, hi], log-uniform for lo > 0.
+void fill(char t, void* p, std::size_t n, double lo, double hi) {
+  std::mt19937_64 rng(42);
+  std::uniform_real_distribution<double> u(0, 1);
+  auto draw = [&] { return lo > 0 ? lo * std::pow(hi / lo, u(rng)) : lo + (hi - lo) * u(rng); };
+  for (std::size_t i = 0; i < n; ++i) {
+    switch (t) {
+      case 'h': static_cast<sycl::half*>(p)[i] = sycl::half(static_cast<float>(draw())); break;
+      case 's': static_cast<float*>(p)[i] = static_cast<float>(draw()); break;
+      case 'd': static_cast<double*>(p)[i] = draw(); break;
+      case 'c': static_cast<cf*>(p)[i] = cf(static_cast<float>(draw()), static_cast<float>(draw())); break;
+      default: static_cast<cd*>(p)[i] = cd(draw(), draw()); break;
+    }
+  }
+}
+
+// Input and output arrays in USM shared memory of a queue, or in host memory.
+struct Arrays {
+  sycl::queue* q = nullptr;
+  void* a = nullptr;
+  void* y = nullptr;
+  Arrays(sycl::queue* queue, char in, char out, std::size_t n, double lo, double hi) : q(queue) {
+    const std::size_t bytes_in = n * size_of(in), bytes_out = n * size_of(out);
+    if (q) {
+      a = sycl::malloc_shared(bytes_in, *q);
+      y = sycl::malloc_shared(bytes_out, *q);
+    } else {
+      a = std::malloc(bytes_in);
+      y = std::malloc(bytes_out);
+    }
+    fill(in, a, n, lo, hi);
+    std::memset(y, 0, bytes_out);
+  }
+  ~Arrays() {
+    if (q) {
+      sycl::free(a, *q);
+      sycl::free(y, *q);
+    } else {
+      std::free(a);
+      std::free(y);
+    }
+  }
+};
+
+// ---- registration -------------------------------------------------------------------
+struct Key {
+  std::string function, type, acc, path;
+  long n;
+};
+std::map<std::string, Key> g_keys;  // benchmark name -> its parts
+
+std::unique_ptr<sycl::queue> g_cpu, g_gpu;
+double g_min_time = 0.2;  // seconds per benchmark (--crux_min_time=)
+
+void add(const std::string& f, char in, const std::string& acc, const std::string& path, long n,
+         std::function<void(benchmark::State&)> fn) {
+  const std::string name = f + "/" + type_name(in) + "/" + acc + "/" + path + "/" + std::to_string(n);
+  g_keys[name] = {f, type_name(in), acc, path, n};
+  benchmark::RegisterBenchmark(name.c_str(), [fn](benchmark::State& st) { fn(st); })
+      ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime()
+      ->MinTime(g_min_time);
+}
+
+void register_all() {
+  const long sizes[] = {1000, 100000, 10000000};
+  for (const auto& row : bench_rows()) {
+    for (const auto& types : row.libm) {
+      const char in = types.in, out = types.out;
+      const crux_measure::ApiEntry* api = crux_measure::find_api(row.name, in, out);
+      for (long n : sizes) {
+        const std::string f = row.name;
+        const double lo = row.lo, hi = row.hi;
+        for (const char* acc : {"ep", "la", "ha"}) {
+          if (api) {
+            for (auto [path, on, q] : {std::tuple{"api-cpu", api->cpu, g_cpu.get()},
+                                       std::tuple{"api-gpu", api->gpu, g_gpu.get()}}) {
+              if (!on || !q) continue;
+              const crux_measure::Mode mode =
+                  crux_measure::accuracy_mode(acc) |
+                  (std::string(path) == "api-gpu" ? crux_measure::Mode::fallback_none : crux_measure::Mode{});
+              auto fn = api->fn;
+              add(f, in, acc, path, n, [=](benchmark::State& st) {
+                Arrays d(q, in, out, static_cast<std::size_t>(n), lo, hi);
+                using veld::crux::vm::enums::status;
+                veld::crux::vm::clear_status(*q);
+                fn(*q, n, d.a, d.y, mode).wait();
+                if ((veld::crux::vm::get_status(*q) & status::not_computed) != status::success) {
+                  st.SkipWithError("not computed (no implementation on this device)");
+                  return;
+                }
+                for (auto _ : st) fn(*q, n, d.a, d.y, mode).wait();
+                st.SetItemsProcessed(st.iterations() * n);
+              });
+            }
+          }
+          for (const auto& c : classic_table()) {
+            if (c.function != f || c.in != in) continue;
+            auto call = c.call;
+            const long long code = classic_code(acc);
+            add(f, in, acc, "classic", n, [=](benchmark::State& st) {
+              Arrays d(nullptr, in, out, static_cast<std::size_t>(n), lo, hi);
+              for (auto _ : st) {
+                call(d.a, d.y, static_cast<std::size_t>(n), code);
+                benchmark::ClobberMemory();
+              }
+              st.SetItemsProcessed(st.iterations() * n);
+            });
+          }
+        }
+        auto baseline = [&](const char* path, const std::vector<Baseline>& list) {
+          for (const auto& b : list) {
+            if (b.in != in || !b.body) continue;
+            Body body = b.body;
+            add(f, in, "-", path, n, [=](benchmark::State& st) {
+              Arrays d(nullptr, in, out, static_cast<std::size_t>(n), lo, hi);
+              for (auto _ : st) {
+                body(d.a, d.y, static_cast<std::size_t>(n));
+                benchmark::ClobberMemory();
+              }
+              st.SetItemsProcessed(st.iterations() * n);
+            });
+          }
+        };
+        baseline("libm", row.libm);
+        baseline("sleef-u10", row.sleef_u10);
+        baseline("sleef-u35", row.sleef_u35);
+        add(f, in, "-", "memcpy", n, [=](benchmark::State& st) {
+          Arrays d(nullptr, in, in, static_cast<std::size_t>(n), lo, hi);
+          for (auto _ : st) {
+            std::memcpy(d.y, d.a, static_cast<std::size_t>(n) * size_of(in));
+            benchmark::ClobberMemory();
+          }
+          st.SetItemsProcessed(st.iterations() * n);
+        });
+      }
+    }
+  }
+}
+
+// ---- ratios -------------------------------------------------------------------------
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> rate;  // name -> elements per second
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& r : runs) {
+      if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+      auto it = r.counters.find("items_per_second");
+      if (it != r.counters.end()) rate[r.run_name.function_name] = it->second.value;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+void report_ratios(const Collector& c, const std::string& csv_path) {
+  auto lookup = [&](const Key& k, const char* path) -> double {
+    const std::string name = k.function + "/" + k.type + "/-/" + path + "/" + std::to_string(k.n);
+    auto it = c.rate.find(name);
+    return it == c.rate.end() ? 0.0 : it->second;
+  };
+  FILE* csv = csv_path.empty() ? nullptr : std::fopen(csv_path.c_str(), "w");
+  if (csv)
+    std::fprintf(csv, "function,type,accuracy,path,n,elements_per_second,vs_libm,vs_sleef,sleef_variant,vs_memcpy\n");
+  std::printf("\nRatios (elements per second of the path / of the baseline; >1 is faster)\n");
+  std::printf("%-6s %-15s %-3s %-8s %9s %14s %9s %9s %-10s %9s\n", "func", "type", "acc", "path", "n", "elem/s",
+              "vs libm", "vs sleef", "(sleef)", "vs memcpy");
+  for (const auto& [name, k] : g_keys) {
+    auto it = c.rate.find(name);
+    if (it == c.rate.end()) continue;
+    const double v = it->second;
+    const bool is_path = k.acc != "-";
+    double libm = 0, sleef = 0, mem = 0;
+    std::string sleef_variant;
+    if (is_path) {
+      libm = lookup(k, "libm");
+      mem = lookup(k, "memcpy");
+      sleef_variant = k.acc == "ep" && lookup(k, "sleef-u35") > 0 ? "sleef-u35" : "sleef-u10";
+      sleef = lookup(k, sleef_variant.c_str());
+      if (sleef == 0) sleef_variant.clear();
+    }
+    auto ratio = [&](double base) { return base > 0 ? v / base : 0.0; };
+    auto cell = [&](double base) {
+      char b[32];
+      if (base > 0)
+        std::snprintf(b, sizeof b, "%.3f", v / base);
+      else
+        std::snprintf(b, sizeof b, "-");
+      return std::string(b);
+    };
+    if (is_path)
+      std::printf("%-6s %-15s %-3s %-8s %9ld %14.4g %9s %9s %-10s %9s\n", k.function.c_str(), k.type.c_str(),
+                  k.acc.c_str(), k.path.c_str(), k.n, v, cell(libm).c_str(), cell(sleef).c_str(),
+                  sleef_variant.c_str(), cell(mem).c_str());
+    if (csv)
+      std::fprintf(csv, "%s,%s,%s,%s,%ld,%.6g,%.6g,%.6g,%s,%.6g\n", k.function.c_str(), k.type.c_str(),
+                   k.acc.c_str(), k.path.c_str(), k.n, v, ratio(libm), ratio(sleef), sleef_variant.c_str(),
+                   ratio(mem));
+  }
+  if (csv) std::fclose(csv);
+}
+
+}  // namespace
+}  // namespace crux_bench
+
+int main(int argc, char** argv) {
+  using namespace crux_bench;
+  std::string csv;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--crux_csv=", 11) == 0)
+      csv = argv[i] + 11;
+    else if (std::strncmp(argv[i], "--crux_min_time=", 16) == 0)
+      g_min_time = std::atof(argv[i] + 16);
+    else
+      args.push_back(argv[i]);
+  }
+  int n = static_cast<int>(args.size());
+  // The emulated GPU of the api-gpu path, unless the caller configured one.
+  setenv("CRUX_SYCL_EMULATED_GPUS", "0x8086:0x0bd5:fp64", 0);
+  try {
+    g_cpu = std::make_unique<sycl::queue>(sycl::cpu_selector_v);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "no CPU queue: %s\n", e.what());
+  }
+  try {
+    g_gpu = std::make_unique<sycl::queue>(sycl::gpu_selector_v);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "no emulated GPU queue: %s\n", e.what());
+  }
+  std::printf("SLEEF baselines: %s\n", sleef_loops().isa);
+  register_all();
+  benchmark::Initialize(&n, args.data());
+  if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  report_ratios(collector, csv);
+  benchmark::Shutdown();
+  g_cpu.reset();
+  g_gpu.reset();
+  return 0;
+}

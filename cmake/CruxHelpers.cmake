@@ -1,0 +1,27 @@
+# Small helpers shared by every CMakeLists of the project.
+
+# crux_add_subdirs(<dir>...): add each subdirectory that has a CMakeLists.txt,
+# so layer and test folders can be added one at a time.
+function(crux_add_subdirs)
+  foreach(d IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/CMakeLists.txt)
+      add_subdirectory(${d})
+    endif()
+  endforeach()
+endfunction()
+
+# crux_add_test(<name> SOURCES <src>... LIBS <lib>...): one GoogleTest binary,
+# registered with CTest case by case.
+function(crux_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${T_ENV}")
+endfunction()
+
+# crux_add_bench(<name> SOURCES <src>... LIBS <lib>...): one Google Benchmark binary.
+function(crux_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main Threads::Threads)
+endfunction()

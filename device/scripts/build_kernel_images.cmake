@@ -1,0 +1,196 @@
+# Builds the kernel images of the functors of one scalar-functor source.
+#
+#   cmake -DFUNCTORS=<file.functors> -DOUT_INC=<file.kernels.inc> -DWORK_DIR=<dir>
+#         -DKERNEL_SOURCE=<kernels_v11.clcpp> -DPROBE_SOURCE=<kernel_names_probe.cpp>
+#         -DHOST_CXX=<host C++ compiler>
+#         -DCLANG=... -DOPT=... -DLLVM_SPIRV=... -DLLVM_NM=... -DZSTD=...
+#         -DORDER_BLOCKS=... -DSPIRV_VAL=... -DSPIRV_LINK=...
+#         -DLIBRARY_DIR=<the library images' work directory>
+#         -P build_kernel_images.cmake
+#
+# Every functor gets the kernels of its element types (the launch layer's
+# rule): plain, unroll by 4 and by 2, buffer-strided and USM-strided for half
+# and float; plain, unroll by 2 and the two strided kernels for double; plain
+# and the two strided kernels when a complex type is involved.
+# 1. The kernel names: the host compiler builds and runs a probe that prints
+#    the type-name strings of the launchers' kernel types.
+# 2. The kernels: kernels_v11.clcpp (C++ for OpenCL) is compiled once with
+#    rows for all kernels of the source; each kernel is then kept alone
+#    (internalize, globaldce), optimised at -O3 and translated to SPIR-V.
+# 3. Checks: one entry point of the kernel's name with ContractionOff; the
+#    only imports are the functor (under its mangled name) and the global
+#    invocation id; no exports; the SPIR-V validator passes, and so does the
+#    kernel linked with its functor's library image.
+# 4. OUT_INC gets the compressed modules, their "kernel param opt" masks and
+#    one CRUX_KERNEL_IMAGE row per kernel.
+cmake_minimum_required(VERSION 3.25)
+
+foreach(v FUNCTORS OUT_INC WORK_DIR KERNEL_SOURCE PROBE_SOURCE HOST_CXX CLANG OPT LLVM_SPIRV LLVM_NM ZSTD ORDER_BLOCKS SPIRV_VAL SPIRV_LINK LIBRARY_DIR)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "build_kernel_images: ${v} not set")
+  endif()
+endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/device_image_common.cmake)
+file(MAKE_DIRECTORY ${WORK_DIR})
+
+# Element types from the tail of the functor's mangled name (after its
+# identifier): input and output letters.
+set(signature_PKfPf "s;s")
+set(signature_PKdPd "d;d")
+set(signature_PKN4sycl4halfEPS7_ "h;h")
+set(signature_PKSt7complexIfEPS7_ "c;c")
+set(signature_PKSt7complexIdEPS7_ "z;z")
+set(signature_PKSt7complexIfEPf "c;s")
+set(signature_PKSt7complexIdEPd "z;d")
+set(host_type_h "sycl::half")
+set(host_type_s "float")
+set(host_type_d "double")
+set(host_type_c "std::complex<float>")
+set(host_type_z "std::complex<double>")
+
+# "kernel param opt" masks: argument count, then the mask bytes.
+set(mask_plain "3;0x04")     # in, out, functor tag (not passed)
+set(mask_u4 "2;0x00")        # in, out
+set(mask_u2 "2;0x00")
+set(mask_buffer "16;0xEE;0x2E")  # three accessors of four arguments, strider, tag, handler, word
+set(mask_usm "7;0x08")       # in, strider, out, tag, status, handler, word
+
+file(STRINGS ${FUNCTORS} functors)
+set(probe_rows "")
+set(kernel_rows "")
+set(kernels)
+foreach(f IN LISTS functors)
+  crux_functor_ident("${f}" ident)
+  string(LENGTH "${ident}" n)
+  string(FIND "${f}" "${ident}E" at)
+  math(EXPR at "${at} + ${n} + 1")
+  string(SUBSTRING "${f}" ${at} -1 tail)
+  if(NOT DEFINED signature_${tail})
+    message(FATAL_ERROR "${f}: no kernel rule for the signature ${tail}")
+  endif()
+  list(GET signature_${tail} 0 in)
+  list(GET signature_${tail} 1 out)
+  set(tin "${host_type_${in}}")
+  set(tout "${host_type_${out}}")
+  if(in MATCHES "[cz]" OR out MATCHES "[cz]")
+    set(kinds plain buffer usm)
+  elseif(in STREQUAL "d")
+    set(kinds plain u2 buffer usm)
+  else()
+    set(kinds plain u4 u2 buffer usm)
+  endif()
+  string(APPEND probe_rows "CRUX_PROBE_FUNCTOR(${ident})\n")
+  string(APPEND kernel_rows "CRUX_FUNCTOR(${ident}, ${in}, ${out}, \"${f}\")\n")
+  foreach(k IN LISTS kinds)
+    set(id k_${ident}_${k})
+    list(APPEND kernels ${id})
+    set(functor_of_${id} ${f})
+    set(kind_of_${id} ${k})
+    set(ident_of_${id} ${ident})
+    if(k STREQUAL "plain")
+      string(APPEND probe_rows "CRUX_PROBE_PLAIN(${id}, ${tin}, ${tout}, ${ident})\n")
+    elseif(k STREQUAL "u4")
+      string(APPEND probe_rows "CRUX_PROBE_UNROLL(${id}, ${tin}, ${tout}, ${ident}, 4)\n")
+    elseif(k STREQUAL "u2")
+      string(APPEND probe_rows "CRUX_PROBE_UNROLL(${id}, ${tin}, ${tout}, ${ident}, 2)\n")
+    elseif(k STREQUAL "buffer")
+      string(APPEND probe_rows "CRUX_PROBE_BUFFER(${id}, ${tin}, ${tout}, ${ident})\n")
+    else()
+      string(APPEND probe_rows "CRUX_PROBE_USM(${id}, ${tin}, ${tout}, ${ident})\n")
+    endif()
+  endforeach()
+endforeach()
+
+# 1. Kernel names.
+file(WRITE ${WORK_DIR}/probe_rows.inc "${probe_rows}")
+crux_run(${HOST_CXX} -std=c++20 -O0 "-DCRUX_PROBE_ROWS=\"${WORK_DIR}/probe_rows.inc\""
+  ${PROBE_SOURCE} -o ${WORK_DIR}/kernel_names_probe)
+crux_run_output(probe_out ${WORK_DIR}/kernel_names_probe)
+string(REPLACE "\n" ";" probe_lines "${probe_out}")
+foreach(line IN LISTS probe_lines)
+  if(NOT line MATCHES "^(k_[A-Za-z0-9_]+) (_ZTS[A-Za-z0-9_]+)$")
+    message(FATAL_ERROR "kernel-name probe: unexpected line '${line}'")
+  endif()
+  set(name_of_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+endforeach()
+foreach(id IN LISTS kernels)
+  if(NOT DEFINED name_of_${id})
+    message(FATAL_ERROR "kernel-name probe: no name for ${id}")
+  endif()
+  string(APPEND kernel_rows "CRUX_")
+  if(kind_of_${id} STREQUAL "plain")
+    string(APPEND kernel_rows "PLAIN_KERNEL(${name_of_${id}}, ${ident_of_${id}})\n")
+  elseif(kind_of_${id} STREQUAL "u4")
+    string(APPEND kernel_rows "UNROLL_KERNEL(${name_of_${id}}, ${ident_of_${id}}, 4)\n")
+  elseif(kind_of_${id} STREQUAL "u2")
+    string(APPEND kernel_rows "UNROLL_KERNEL(${name_of_${id}}, ${ident_of_${id}}, 2)\n")
+  elseif(kind_of_${id} STREQUAL "buffer")
+    string(APPEND kernel_rows "BUFFER_KERNEL(${name_of_${id}}, ${ident_of_${id}})\n")
+  else()
+    string(APPEND kernel_rows "USM_KERNEL(${name_of_${id}}, ${ident_of_${id}})\n")
+  endif()
+endforeach()
+
+# 2. One compilation of all kernels, then one image per kernel.
+file(WRITE ${WORK_DIR}/kernel_rows.inc "${kernel_rows}")
+set(bc ${WORK_DIR}/kernels.bc)
+crux_run(${CLANG} ${CRUX_KERNEL_CXX_FLAGS} "-DCRUX_KERNEL_ROWS=\"${WORK_DIR}/kernel_rows.inc\""
+  -emit-llvm -c ${KERNEL_SOURCE} -o ${bc})
+
+set(data "")
+set(rows "")
+foreach(id IN LISTS kernels)
+  set(name ${name_of_${id}})
+  set(functor ${functor_of_${id}})
+  set(base ${WORK_DIR}/${id})
+  crux_run(${OPT} --data-layout=${CRUX_DEVICE_DATA_LAYOUT}
+    ${CRUX_OPT_PIPELINE} -internalize-public-api-list=${name}
+    ${bc} -S -o ${base}.ll)
+  crux_spirv_legalize(${base}.ll ${base}.bc)
+  crux_run(${LLVM_SPIRV} ${CRUX_KERNEL_SPIRV_FLAGS} ${base}.bc -o ${base}.spv)
+  crux_run(${LLVM_SPIRV} -to-text ${base}.spv -o ${base}.spt)
+  if(kind_of_${id} MATCHES "^u")
+    set(min_version 0x00010400)
+  else()
+    set(min_version 0x00010000)
+  endif()
+  crux_spirv_finish(${base}.spv ${base}.spt ${min_version} 0x00010400 ${name})
+  crux_check_spirv(${base}.spv ${base}.spt ${min_version} 0x00010400)
+  crux_spirv_validate(${base}.spv)
+  crux_spirv_link_check(${base}.spt ${LIBRARY_DIR}/${ident_of_${id}}.spv ${base}.link)
+  file(READ ${base}.spt text)
+
+  string(REGEX MATCHALL "EntryPoint 6 [0-9]+ \"[^\"]*\"" entries "${text}")
+  if(NOT entries MATCHES "^EntryPoint 6 ([0-9]+) \"${name}\"$")
+    message(FATAL_ERROR "${id}: entry points [${entries}], expected one named ${name}")
+  endif()
+  if(NOT text MATCHES "ExecutionMode ${CMAKE_MATCH_1} 31 ")
+    message(FATAL_ERROR "${id}: kernel without ContractionOff")
+  endif()
+  string(REGEX MATCHALL "LinkageAttributes \"[^\"]*\" Import" imports "${text}")
+  list(SORT imports)
+  set(expected "LinkageAttributes \"${functor}\" Import" "LinkageAttributes \"__spirv_BuiltInGlobalInvocationId\" Import")
+  list(SORT expected)
+  if(NOT imports STREQUAL expected)
+    message(FATAL_ERROR "${id}: imports [${imports}], expected [${expected}]")
+  endif()
+  if(text MATCHES "LinkageAttributes \"[^\"]*\" Export")
+    message(FATAL_ERROR "${id}: kernel image exports ${CMAKE_MATCH_0}")
+  endif()
+
+  crux_image_aspects("${functor}" "${text}" aspects)
+  crux_compress(${base}.spv ${base}.spv.zst)
+  crux_byte_array(${base}.spv.zst ${id} array)
+  string(APPEND data "${array}")
+  # The mask: 64-bit little-endian bit count, then the bits.
+  set(mask ${mask_${kind_of_${id}}})
+  list(POP_FRONT mask bits)
+  math(EXPR bits_hex "${bits}" OUTPUT_FORMAT HEXADECIMAL)
+  list(JOIN mask ", " mask_bytes)
+  list(LENGTH mask nbytes)
+  math(EXPR total "8 + ${nbytes}")
+  string(APPEND data "constexpr unsigned char ${id}_param_mask[${total}] = {${bits_hex}, 0, 0, 0, 0, 0, 0, 0, ${mask_bytes}};\n")
+  string(APPEND rows "CRUX_KERNEL_IMAGE(${id}, \"${name}\", \"${functor}\", ${aspects})\n")
+endforeach()
+
+crux_write_inc(${OUT_INC} "${FUNCTORS}" "${data}" "${rows}")

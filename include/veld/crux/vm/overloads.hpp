@@ -1,0 +1,94 @@
+// Declaration pattern of the public overloads.  Every function of one or two
+// input vectors and one output vector has, per type pair, six forms: USM
+// pointers, buffers, spans, and the same three with a slice after each
+// vector.  A function header stamps them out once per type pair with one
+// line (CRUX_VM_DECLARE_V11 for one input, CRUX_VM_DECLARE_V21 for two).
+#pragma once
+
+#include <complex>
+#include <cstdint>
+#include <vector>
+
+#include <sycl/sycl.hpp>
+
+#include <veld/crux/slice.hpp>
+#include <veld/crux/vm/enums.hpp>
+#include <veld/crux/vm/error_handler.hpp>
+
+// The six forms of f for the type pair (Tin, Tout), ending with the mode word.
+#define CRUX_VM_DECLARE_V11(f, Tin, Tout)                                                        \
+    sycl::event f(sycl::queue& q, std::int64_t n, const Tin* a, Tout* y,                           \
+                  const std::vector<sycl::event>& deps = {},                                       \
+                  ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined); \
+    sycl::event f(sycl::queue& q, std::int64_t n, sycl::buffer<Tin, 1>& a,                        \
+                  sycl::buffer<Tout, 1>& y,                                                        \
+                  ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined); \
+    sycl::event f(sycl::queue& q, sycl::span<const Tin> a, sycl::span<Tout> y,                    \
+                  const std::vector<sycl::event>& deps = {},                                       \
+                  ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined); \
+    sycl::event f(sycl::queue& q, const Tin* a, ::veld::crux::slice sa, Tout* y,                  \
+                  ::veld::crux::slice sy, const std::vector<sycl::event>& deps = {},               \
+                  ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined); \
+    sycl::event f(sycl::queue& q, sycl::buffer<Tin, 1>& a, ::veld::crux::slice sa,                \
+                  sycl::buffer<Tout, 1>& y, ::veld::crux::slice sy,                                \
+                  ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined); \
+    sycl::event f(sycl::queue& q, sycl::span<const Tin> a, ::veld::crux::slice sa,                \
+                  sycl::span<Tout> y, ::veld::crux::slice sy,                                      \
+                  const std::vector<sycl::event>& deps = {},                                       \
+                  ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined);
+
+// The six forms of f for (Tin, Tout) with the caller's error handler last.
+#define CRUX_VM_DECLARE_V11_EH(f, Tin, Tout)                                                     \
+    sycl::event f(sycl::queue& q, std::int64_t n, const Tin* a, Tout* y,                           \
+                  const std::vector<sycl::event>& deps = {},                                       \
+                  ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined, \
+                  const ::veld::crux::vm::detail::error_handler<Tout>& eh = {});                   \
+    sycl::event f(sycl::queue& q, std::int64_t n, sycl::buffer<Tin, 1>& a,                        \
+                  sycl::buffer<Tout, 1>& y,                                                        \
+                  ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined, \
+                  const ::veld::crux::vm::detail::error_handler<Tout>& eh = {});                   \
+    sycl::event f(sycl::queue& q, sycl::span<const Tin> a, sycl::span<Tout> y,                    \
+                  const std::vector<sycl::event>& deps = {},                                       \
+                  ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined, \
+                  const ::veld::crux::vm::detail::error_handler<Tout>& eh = {});                   \
+    sycl::event f(sycl::queue& q, const Tin* a, ::veld::crux::slice sa, Tout* y,                  \
+                  ::veld::crux::slice sy, const std::vector<sycl::event>& deps = {},               \
+                  ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined, \
+                  const ::veld::crux::vm::detail::error_handler<Tout>& eh = {});                   \
+    sycl::event f(sycl::queue& q, sycl::buffer<Tin, 1>& a, ::veld::crux::slice sa,                \
+                  sycl::buffer<Tout, 1>& y, ::veld::crux::slice sy,                                \
+                  ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined, \
+                  const ::veld::crux::vm::detail::error_handler<Tout>& eh = {});                   \
+    sycl::event f(sycl::queue& q, sycl::span<const Tin> a, ::veld::crux::slice sa,                \
+                  sycl::span<Tout> y, ::veld::crux::slice sy,                                      \
+                  const std::vector<sycl::event>& deps = {},                                       \
+                  ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined, \
+                  const ::veld::crux::vm::detail::error_handler<Tout>& eh = {});
+
+// The trailing parameters of every form: dependency list (not in the buffer
+// forms), mode word and, for the functions that report through an error
+// handler, the handler.
+#define CRUX_VM_DEPS_PARAM const std::vector<sycl::event>& deps = {},
+#define CRUX_VM_MODE_PARAM ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined
+#define CRUX_VM_NO_EH_DECL
+#define CRUX_VM_EH_DECL(T) , const ::veld::crux::vm::detail::error_handler<T>& eh = {}
+
+// The six forms of a two-input f over the element type T: y[i] = f(a[i], b[i]).
+#define CRUX_VM_DECLARE_V21_FORMS(f, T, EH)                                                                 \
+    sycl::event f(sycl::queue& q, std::int64_t n, const T* a, const T* b, T* y, CRUX_VM_DEPS_PARAM          \
+                      CRUX_VM_MODE_PARAM EH);                                                               \
+    sycl::event f(sycl::queue& q, std::int64_t n, sycl::buffer<T, 1>& a, sycl::buffer<T, 1>& b,              \
+                  sycl::buffer<T, 1>& y, CRUX_VM_MODE_PARAM EH);                                           \
+    sycl::event f(sycl::queue& q, sycl::span<const T> a, sycl::span<const T> b, sycl::span<T> y,             \
+                  CRUX_VM_DEPS_PARAM CRUX_VM_MODE_PARAM EH);                                               \
+    sycl::event f(sycl::queue& q, const T* a, ::veld::crux::slice sa, const T* b, ::veld::crux::slice sb,    \
+                  T* y, ::veld::crux::slice sy, CRUX_VM_DEPS_PARAM CRUX_VM_MODE_PARAM EH);                 \
+    sycl::event f(sycl::queue& q, sycl::buffer<T, 1>& a, ::veld::crux::slice sa, sycl::buffer<T, 1>& b,      \
+                  ::veld::crux::slice sb, sycl::buffer<T, 1>& y, ::veld::crux::slice sy,                   \
+                  CRUX_VM_MODE_PARAM EH);                                                                  \
+    sycl::event f(sycl::queue& q, sycl::span<const T> a, ::veld::crux::slice sa, sycl::span<const T> b,      \
+                  ::veld::crux::slice sb, sycl::span<T> y, ::veld::crux::slice sy,                         \
+                  CRUX_VM_DEPS_PARAM CRUX_VM_MODE_PARAM EH);
+
+#define CRUX_VM_DECLARE_V21(f, T) CRUX_VM_DECLARE_V21_FORMS(f, T, CRUX_VM_NO_EH_DECL)
+#define CRUX_VM_DECLARE_V21_EH(f, T) CRUX_VM_DECLARE_V21_FORMS(f, T, CRUX_VM_EH_DECL(T))

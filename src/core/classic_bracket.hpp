@@ -1,0 +1,32 @@
+// The classic error-callback bracket: routes the classic library's
+// per-element reports to the handler of the current host call.
+#pragma once
+
+#include <mutex>
+
+#include <crux_core.h>
+
+namespace veld::crux::vm::detail {
+
+class classic_error_handler;
+
+void rearm_classic_callback(classic_error_handler* h);
+void disarm_classic_callback();
+int classic_error_trampoline(_DefTrxErrorContext* ctx);
+
+// The classic library has one error callback for the whole process, so an
+// armed bracket is held under one process-wide lock from the rearm to the
+// disarm: concurrent host calls with active handlers run one after the
+// other and never see each other's handler.
+class classic_callback_scope {
+public:
+    explicit classic_callback_scope(classic_error_handler* h);
+    ~classic_callback_scope();
+    classic_callback_scope(const classic_callback_scope&) = delete;
+    classic_callback_scope& operator=(const classic_callback_scope&) = delete;
+
+private:
+    std::unique_lock<std::mutex> lock_;
+};
+
+} // namespace veld::crux::vm::detail

@@ -1,0 +1,79 @@
+// add: elementwise sum of two vectors, y[i] = a[i] + b[i]; complex sums add
+// the real parts and the imaginary parts, one IEEE addition each.
+//
+// Descriptor: everything the shared layers need to instantiate add.
+//   name                 add
+//   kind                 v21 (two input vectors, one output vector)
+//   error handler        yes (the host path uses the reporting classic handler)
+//   element types        half, float, double, complex float, complex double;
+//                        inputs and output of one type
+//   host path            float, double, complex float, complex double
+//                        (no half: the half overloads need a kernel)
+#pragma once
+
+#include <complex>
+
+#include <sycl/sycl.hpp>
+
+#include <crux_core.h>
+
+// The classic addition of the core library, imported by name.  Declared weak
+// here until the core library's header lists it; an absent function makes
+// the host entry fail with std::bad_function_call instead of failing the
+// load of the whole library.
+extern "C" {
+#define CRUX_VM_ADD_CLASSIC_IMPORT(t, CT)                                                                  \
+    __attribute__((weak)) void vm##t##Add_64(long long n, const CT* a, const CT* b, CT* y, long long mode); \
+    __attribute__((weak)) void vm##t##AddI_64(long long n, const CT* a, long long inca, const CT* b,         \
+                                              long long incb, CT* y, long long incy, long long mode);
+CRUX_VM_ADD_CLASSIC_IMPORT(s, float)
+CRUX_VM_ADD_CLASSIC_IMPORT(d, double)
+CRUX_VM_ADD_CLASSIC_IMPORT(c, _CRUX_Complex8)
+CRUX_VM_ADD_CLASSIC_IMPORT(z, _CRUX_Complex16)
+#undef CRUX_VM_ADD_CLASSIC_IMPORT
+}
+
+// Host classic handler variant: silent_handler or reporting_handler.
+#define CRUX_VM_ADD_HANDLER reporting_handler
+
+// Element types of the public overloads: X(f, t, Tin, Tout), Tin = Tout.
+#define CRUX_VM_ADD_TYPES(X)                                   \
+    X(add, h, sycl::half, sycl::half)                          \
+    X(add, s, float, float)                                    \
+    X(add, d, double, double)                                  \
+    X(add, c, std::complex<float>, std::complex<float>)        \
+    X(add, z, std::complex<double>, std::complex<double>)
+
+// Classic bindings of the host path (and of the OpenMP C entries):
+// X(f, t, Tin, Tout, CTin, CTout, classic linear, classic increment).
+#define CRUX_VM_ADD_CLASSIC(X)                                                                                     \
+    X(add, s, float, float, float, float, vmsAdd_64, vmsAddI_64)                                                   \
+    X(add, d, double, double, double, double, vmdAdd_64, vmdAddI_64)                                              \
+    X(add, c, std::complex<float>, std::complex<float>, _CRUX_Complex8, _CRUX_Complex8, vmcAdd_64, vmcAddI_64)     \
+    X(add, z, std::complex<double>, std::complex<double>, _CRUX_Complex16, _CRUX_Complex16, vmzAdd_64, vmzAddI_64)
+
+// Kernel variants of the two-input GPU layer: X(f, t, acc, feature, feature
+// bits); half computes through float.  They join the dispatch rows (with
+// CRUX_VM_KERNEL_ROW) and the declarations (with
+// CRUX_VM_DECLARE_KERNEL_ENTRY) once the two-input GPU layer provides the
+// entries gpu::zanth::add_<t>_<acc>_<feature>.
+#define CRUX_VM_ADD_KERNELS(X)                         \
+    X(add, h, ep, gen_fp32cast, 0x1100)                \
+    X(add, h, la, gen_fp32cast, 0x1100)                \
+    X(add, h, ha, gen_fp32cast, 0x1100)                \
+    X(add, s, ep, gen, 0x100)                          \
+    X(add, s, la, gen, 0x100)                          \
+    X(add, s, ha, gen, 0x100)                          \
+    X(add, d, ep, gen, 0x100)                          \
+    X(add, d, la, gen, 0x100)                          \
+    X(add, d, ha, gen, 0x100)                          \
+    X(add, c, ep, gen, 0x100)                          \
+    X(add, c, la, gen, 0x100)                          \
+    X(add, c, ha, gen, 0x100)                          \
+    X(add, z, ep, gen, 0x100)                          \
+    X(add, z, la, gen, 0x100)                          \
+    X(add, z, ha, gen, 0x100)
+
+// The dispatch rows: the twelve host classic keys (the fifteen kernel rows
+// join here with the GPU side).
+#define CRUX_VM_ADD_ROWS CRUX_VM_ADD_CLASSIC(CRUX_VM_HOST_ROWS)

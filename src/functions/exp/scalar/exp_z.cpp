@@ -1,0 +1,11 @@
+// Complex double-precision exponential, ep and la: the exported functors, over the inline bodies of exp_z_body.hpp
+// (the method is described there).
+#include "functions/exp/scalar/exp_scalar.hpp"
+#include "functions/exp/scalar/exp_z_body.hpp"
+
+namespace veld::crux::vm::detail::gpu::zanth::scalar {
+
+int exp_z_ep_gen(const std::complex<double>* a, std::complex<double>* y) { return impl::exp_z_ep_gen_body(a, y); }
+int exp_z_la_gen(const std::complex<double>* a, std::complex<double>* y) { return impl::exp_z_la_gen_body(a, y); }
+
+}  // namespace veld::crux::vm::detail::gpu::zanth::scalar

@@ -1,0 +1,73 @@
+// The per-function layers, written once: declarations of the host entries
+// and of the dispatcher, the dispatch rows of the host classic keys, and the
+// dispatcher body.  A function folder instantiates them from its
+// descriptor's lists (see functions/abs/abs_descriptor.hpp).
+#pragma once
+
+#include <initializer_list>
+
+#include <sycl/sycl.hpp>
+
+#include "core/dispatch.hpp"
+#include "core/words.hpp"
+#include "records/input.hpp"
+
+namespace veld::crux::vm::detail {
+
+// A table holding the rows in order; a key given twice keeps its first function.
+inline dispatch_table make_dispatch_table(std::initializer_list<dispatch_row> rows) {
+    dispatch_table table(rows.size());
+    for (const dispatch_row& r : rows) table.emplace(r.key, r.fn);
+    return table;
+}
+
+} // namespace veld::crux::vm::detail
+
+// Descriptor list entries of the classic bindings have the shape
+//   X(f, t, Tin, Tout, CTin, CTout, classic_linear, classic_increment)
+// and of the kernel variants
+//   X(f, t, acc, feature, feature_bits)
+
+#define CRUX_VM_DECLARE_HOST_ENTRIES(f, t, Tin, Tout, CTin, CTout, lin, inc)                   \
+    namespace veld::crux::vm::detail::cpu::zanth {                                             \
+    sycl::event f##_##t##_ep_classic(const input::vxx& record, TuningInfo tuning);             \
+    sycl::event f##_##t##_la_classic(const input::vxx& record, TuningInfo tuning);             \
+    sycl::event f##_##t##_ha_classic(const input::vxx& record, TuningInfo tuning);             \
+    }
+
+// Three rows: precision | classic | cpu | accuracy.
+#define CRUX_VM_HOST_ROWS(f, t, Tin, Tout, CTin, CTout, lin, inc)                                          \
+    {enums::dispatch_flags::t | enums::dispatch_flags::classic | enums::dispatch_flags::cpu |              \
+         enums::dispatch_flags::ep,                                                                        \
+     &cpu::zanth::f##_##t##_ep_classic},                                                                   \
+        {enums::dispatch_flags::t | enums::dispatch_flags::classic | enums::dispatch_flags::cpu |          \
+             enums::dispatch_flags::la,                                                                    \
+         &cpu::zanth::f##_##t##_la_classic},                                                               \
+        {enums::dispatch_flags::t | enums::dispatch_flags::classic | enums::dispatch_flags::cpu |          \
+             enums::dispatch_flags::ha,                                                                    \
+         &cpu::zanth::f##_##t##_ha_classic},
+
+// One kernel row: precision | feature | gpu | accuracy, implemented by
+// gpu::zanth::<f>_<t>_<acc>_<feature>.
+#define CRUX_VM_KERNEL_ROW(f, t, acc, feature, feature_bits)                                               \
+    {enums::dispatch_flags::t | enums::dispatch_flags(feature_bits) | enums::dispatch_flags::gpu |         \
+         enums::dispatch_flags::acc,                                                                       \
+     &gpu::zanth::f##_##t##_##acc##_##feature},
+
+#define CRUX_VM_DECLARE_KERNEL_ENTRY(f, t, acc, feature, feature_bits)                                     \
+    namespace veld::crux::vm::detail::gpu::zanth {                                                         \
+    sycl::event f##_##t##_##acc##_##feature(const input::vxx& record, TuningInfo tuning);                  \
+    }
+
+// The per-function dispatcher detail::<f>: a function-local table, built on
+// the first call, handed with the record to the dispatch engine.
+#define CRUX_VM_DEFINE_DISPATCHER(f, ROWS)                                     \
+    namespace veld::crux::vm::detail {                                         \
+    const dispatch_table& f##_dispatch_table() {                               \
+        static const dispatch_table table = make_dispatch_table({ROWS});       \
+        return table;                                                          \
+    }                                                                          \
+    sycl::event f(const input::vxx& record) {                                  \
+        return dispatch(record, f##_dispatch_table());                         \
+    }                                                                          \
+    }

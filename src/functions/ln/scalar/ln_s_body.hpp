@@ -1,0 +1,199 @@
+// Natural logarithm of one float (levels ep, la, ha; features gen and nofp64).
+//
+// Main path (positive normal finite x, chosen by one test on the bit pattern):
+// x = 2^e * m with m in [2/3, 4/3), found by subtracting the pattern of 2/3
+// and splitting exponent and fraction; with r = m - 1 in [-1/3, 1/3],
+// ln(1 + r) = r + r^2 * P(r), P of degree 3 (ep), 7 (la) or 8 (ha), evaluated
+// with fused multiply-adds. ep and la add e*ln2 in one fma; ha adds e*ln2 in
+// two parts (a 16-bit head and its tail) so the head product is exact.
+//
+// Special path (everything else): zeros give -inf (singularity), negative
+// numbers and -inf a quiet NaN (domain error), +inf and NaN pass through x*x.
+// Positive subnormals are scaled by 2^27 and evaluated through a 65-row table
+// of reciprocals 1/(1 + j/64) and their logarithms split head/tail, plus a
+// degree-8 polynomial in the small remainder.
+//
+// The nofp64 functors compute exactly what the gen functors compute; every
+// functor reads its own copy of the table.
+//
+// Inline bodies: impl::<variant>_body, which the kernel loops inline; the
+// exported functors (ln_s.cpp) call them.  Everything here has internal
+// linkage, so each including translation unit (each functor source, and
+// so each device image) holds its own copy of the tables.
+#pragma once
+
+#include "internal/prelude.hpp"
+
+namespace veld::crux::vm::detail::gpu::zanth::scalar {
+namespace ln_s_method {
+namespace {
+
+namespace impl {
+using namespace ::veld::crux::vm::detail::gpu::zanth::scalar::impl;
+
+// 65 rows {rcp_j, hi_j, lo_j} and the constants of the subnormal path
+// (regenerate with tools/ln/gen_ln_tables.py).
+static constexpr float __sln_ep_CoutTab[210] = {
+#include "tables/ln_f32_cout_tab.inc"
+};
+static constexpr float __sln_la_CoutTab[210] = {
+#include "tables/ln_f32_cout_tab.inc"
+};
+static constexpr float __sln_ha_CoutTab[210] = {
+#include "tables/ln_f32_cout_tab.inc"
+};
+static constexpr float __sln_ep_nofp64_CoutTab[210] = {
+#include "tables/ln_f32_cout_tab.inc"
+};
+static constexpr float __sln_la_nofp64_CoutTab[210] = {
+#include "tables/ln_f32_cout_tab.inc"
+};
+static constexpr float __sln_ha_nofp64_CoutTab[210] = {
+#include "tables/ln_f32_cout_tab.inc"
+};
+
+}  // namespace impl
+
+namespace {
+
+using impl::bits;
+using impl::f32_from_bits;
+using impl::fmaf;
+
+// Positions of the constants behind the 65 rows.
+constexpr int kLn2Hi = 195;     // 0x3f317200, 16 significant bits
+constexpr int kLn2Lo = 196;     // 0x35bfbe8e
+constexpr int kIndexShift = 197;  // 131073.0: m + it rounds m to 1/64
+constexpr int kSplit = 198;     // 8192.0: m + it - it rounds m to 2^-10
+constexpr int kTwo27 = 200;     // scales subnormals to normal
+constexpr int kOne = 202;
+constexpr int kPoly = 203;      // -0.5, 1/3, ..., -0.125021458 (lowest degree first)
+
+// Main-path coefficients c_n ... c_2 (highest degree first).
+constexpr float kEpPoly[] = {f32_from_bits(0x3e612933u), f32_from_bits(0xbe88e8feu), f32_from_bits(0x3eaa7160u),
+                             -0.5f};
+constexpr float kLaPoly[] = {f32_from_bits(0x3e0d84edu), f32_from_bits(0xbe1ad9e3u), f32_from_bits(0x3e0fcb12u),
+                             f32_from_bits(0xbe28ad37u), f32_from_bits(0x3e4ce190u), f32_from_bits(0xbe80058eu),
+                             f32_from_bits(0x3eaaaa94u), -0.5f};
+constexpr float kHaPoly[] = {f32_from_bits(0xbe0402c8u), f32_from_bits(0x3e0f335du), f32_from_bits(0xbdf9889eu),
+                             f32_from_bits(0x3e0f6b8cu), f32_from_bits(0xbe2acee6u), f32_from_bits(0x3e4ce814u),
+                             f32_from_bits(0xbe7fff78u), f32_from_bits(0x3eaaaa83u), -0.5f};
+
+constexpr float kMainLn2 = f32_from_bits(0x3f317218u);
+constexpr float kMainLn2Hi = f32_from_bits(0x3f317200u);
+constexpr float kMainLn2Lo = f32_from_bits(0x35bfbe8eu);
+
+enum class Level { ep, la, ha };
+
+// ln(1 + r) = r + r^2 * (c_2 + c_3 r + ... + c_n r^(n-2)).
+template <int N>
+inline float log1p_poly(const float (&c)[N], float r) {
+  float a = fmaf(c[0], r, c[1]);
+  for (int i = 2; i < N; ++i) a = fmaf(a, r, c[i]);
+  a = a * r;
+  return fmaf(a, r, r);
+}
+
+// Logarithm of a positive normal float xs = x * 2^-adj through the table.
+inline float ln_s_table(float xs, int adj, const float* tab) {
+  const uint32_t ub = bits(xs);
+  const int e = static_cast<int>((ub >> 23) & 0xffu) - 127 + adj;
+  const float ef = static_cast<float>(e);
+  const float e_hi = ef * tab[kLn2Hi];
+  const float e_lo = ef * tab[kLn2Lo];
+  const float m = f32_from_bits((ub & 0x007fffffu) | 0x3f800000u);  // [1, 2)
+  const uint32_t j = bits(m + tab[kIndexShift]) & 0x7fu;              // nearest 64*(m-1)
+  const float rcp = tab[3 * j];
+  const float a = e_hi + tab[3 * j + 1];
+  const float b = e_lo + tab[3 * j + 2];
+  const float mh = (m + tab[kSplit]) - tab[kSplit];  // m to a multiple of 2^-10
+  const float ml = m - mh;
+  const float d1 = rcp * mh - tab[kOne];  // exact
+  const float d2 = rcp * ml;
+  const float r = d1 + d2;
+  float q = tab[kPoly + 6] * r + tab[kPoly + 5];
+  for (int i = 4; i >= 0; --i) q = q * r + tab[kPoly + i];
+  const float s = (q * r) * r;
+  return (a + d1) + ((b + d2) + s);
+}
+
+// Every input that is not positive, normal and finite. Sets the error code.
+inline float ln_s_special(float x, const float* tab, int& code) {
+  const uint32_t u = bits(x);
+  const uint32_t f = (u >> 23) & 0xffu;
+  if (f == 0xffu) {
+    if ((u & 0x807fffffu) == 0x80000000u) {  // -inf
+      code = 1;
+      return f32_from_bits(0x7fc00000u);
+    }
+    code = 0;  // +inf stays, NaN is quietened
+    return x * x;
+  }
+  float xs = x;
+  int adj = 0;
+  if (f == 0) {  // zero or subnormal: scale into the normal range
+    xs = x * tab[kTwo27];
+    adj = -27;
+  }
+  if (xs > 0.0f) {
+    code = 0;
+    return ln_s_table(xs, adj, tab);
+  }
+  if (xs == 0.0f) {
+    code = 2;
+    return f32_from_bits(0xff800000u);
+  }
+  code = 1;
+  return f32_from_bits(0x7fc00000u);
+}
+
+template <Level L>
+inline int ln_s(const float* a, float* res, const float* tab) {
+  const float x = *a;
+  const uint32_t u = bits(x);
+  // 0x00800000 <= u <= 0x7f7fffff: positive, normal, finite.
+  const bool main_path = static_cast<int32_t>(u + 0x00800000u) >= 0x01000000;
+
+  // x = 2^e * m, m in [0x3f2aaaab, 4/3).
+  const uint32_t t = u - 0x3f2aaaabu;
+  const int32_t e = static_cast<int32_t>(t) >> 23;
+  const float m = f32_from_bits((t & 0x007fffffu) + 0x3f2aaaabu);
+  const float r = m - 1.0f;
+  const float ef = static_cast<float>(e);
+  float y;
+  if constexpr (L == Level::ep) {
+    y = fmaf(ef, kMainLn2, log1p_poly(kEpPoly, r));
+  } else if constexpr (L == Level::la) {
+    y = fmaf(ef, kMainLn2, log1p_poly(kLaPoly, r));
+  } else {
+    y = fmaf(ef, kMainLn2Lo, log1p_poly(kHaPoly, r));
+    y = fmaf(ef, kMainLn2Hi, y);
+  }
+
+  int code = 0;
+  if (!main_path) y = ln_s_special(x, tab, code);
+  *res = y;
+  return impl::status_from_code(code);
+}
+
+}  // namespace
+
+inline int ln_s_ep_gen_body(const float* a, float* r) { return ln_s<Level::ep>(a, r, impl::__sln_ep_CoutTab); }
+inline int ln_s_la_gen_body(const float* a, float* r) { return ln_s<Level::la>(a, r, impl::__sln_la_CoutTab); }
+inline int ln_s_ha_gen_body(const float* a, float* r) { return ln_s<Level::ha>(a, r, impl::__sln_ha_CoutTab); }
+inline int ln_s_ep_nofp64_body(const float* a, float* r) { return ln_s<Level::ep>(a, r, impl::__sln_ep_nofp64_CoutTab); }
+inline int ln_s_la_nofp64_body(const float* a, float* r) { return ln_s<Level::la>(a, r, impl::__sln_la_nofp64_CoutTab); }
+inline int ln_s_ha_nofp64_body(const float* a, float* r) { return ln_s<Level::ha>(a, r, impl::__sln_ha_nofp64_CoutTab); }
+
+}  // namespace
+}  // namespace ln_s_method
+
+namespace impl {
+using ln_s_method::ln_s_ep_gen_body;
+using ln_s_method::ln_s_la_gen_body;
+using ln_s_method::ln_s_ha_gen_body;
+using ln_s_method::ln_s_ep_nofp64_body;
+using ln_s_method::ln_s_la_nofp64_body;
+using ln_s_method::ln_s_ha_nofp64_body;
+}  // namespace impl
+}  // namespace veld::crux::vm::detail::gpu::zanth::scalar

@@ -1,0 +1,120 @@
+// Scoped device staging of one USM array for one kernel launch.
+//
+// The kernels need addresses that are valid on the device; the USM forms of
+// the public functions accept any pointer.  Device and shared USM of the
+// queue's context pass through untouched.  Anything else (host USM, ordinary
+// host memory) is copied into a fresh device allocation, which the kernel
+// uses instead; at release the wrapper waits for the kernel, copies an
+// output back and frees the copy.
+//
+// Order of use for one launch: construct the wrappers (inputs, outputs,
+// status array), assign each once, submit, store the kernel's event with
+// set_launch_event on every wrapper, leave the scope.  assign reads the
+// caller's array at once, so the caller must first let every command that
+// still writes it complete (see needs_staging).
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include <sycl/sycl.hpp>
+
+#include <veld/crux/exception.hpp>
+
+namespace veld::crux::vm::detail {
+
+template <typename T>
+class UsmWrapperToGpu {
+public:
+    UsmWrapperToGpu() = default;
+    UsmWrapperToGpu(const UsmWrapperToGpu&) = delete;
+    UsmWrapperToGpu& operator=(const UsmWrapperToGpu&) = delete;
+    ~UsmWrapperToGpu() { release(); }
+
+    // True when assign would make a device copy of p.
+    static bool needs_staging(sycl::queue* q, std::size_t count, const T* p) {
+        if (p == nullptr || count == 0) return false;
+        try {
+            const sycl::usm::alloc kind = sycl::get_pointer_type(p, q->get_context());
+            return kind != sycl::usm::alloc::device && kind != sycl::usm::alloc::shared;
+        } catch (...) {
+            return true; // an unknown pointer is staged
+        }
+    }
+
+    // An input: copied in, never written back.
+    const T* assign(sycl::queue* q, std::size_t count, const T* p) { return assign_impl(q, count, p, false); }
+    // An output (and the status array): copied in and written back.
+    T* assign(sycl::queue* q, std::size_t count, T* p) { return assign_impl(q, count, p, true); }
+
+    T* assign_impl(sycl::queue* q, std::size_t n, const T* p, bool output) {
+        T* user = const_cast<T*>(p);
+        // An empty array is never read or written by the kernel: it passes
+        // through instead of costing a zero-byte allocation.
+        if (!needs_staging(q, n, p)) return user;
+        const std::size_t bytes = n * sizeof(T);
+        if (n > SIZE_MAX / sizeof(T)) throw_no_memory();
+        queue = q;
+        count = n;
+        user_ptr = output ? user : nullptr;
+        is_output = output;
+        // Large arrays on page boundaries; a failed aligned request is
+        // retried once at the element's natural alignment.
+        const std::size_t align = std::max<std::size_t>(bytes > 4096 ? 4096 : 8, alignof(T));
+        staged_ptr = static_cast<T*>(sycl::aligned_alloc_device(align, bytes, *q));
+        if (staged_ptr == nullptr) staged_ptr = static_cast<T*>(sycl::aligned_alloc_device(alignof(T), bytes, *q));
+        if (staged_ptr == nullptr) {
+            queue = nullptr;
+            user_ptr = nullptr;
+            is_output = false;
+            throw_no_memory();
+        }
+        // Outputs are copied in too: the copy back writes every element,
+        // while the kernel may write only some of them.
+        q->memcpy(staged_ptr, p, bytes).wait_and_throw();
+        return staged_ptr;
+    }
+
+    // The event of the command group that uses the staged copy.  Only a
+    // launched wrapper writes its output back: after a failure before the
+    // launch the caller's memory is left as it was.
+    void set_launch_event(const sycl::event& e) {
+        launch_event = e;
+        launched = true;
+    }
+
+    // Waits for the kernel, writes an output back, frees the copy.  Never
+    // throws: an error of the kernel stays with its event, which the caller
+    // holds.
+    void release() noexcept {
+        if (queue != nullptr && staged_ptr != nullptr) {
+            try {
+                launch_event.wait();
+                if (is_output && user_ptr != nullptr && launched)
+                    queue->memcpy(user_ptr, staged_ptr, count * sizeof(T)).wait();
+            } catch (...) {
+            }
+            is_output = false;
+            sycl::free(staged_ptr, *queue);
+            staged_ptr = nullptr;
+        }
+        launch_event = sycl::event();
+        launched = false;
+    }
+
+    bool is_output = false;
+    std::uint64_t count = 0;
+    T* staged_ptr = nullptr;
+    T* user_ptr = nullptr;
+    sycl::queue* queue = nullptr;
+    sycl::event launch_event;
+    bool launched = false;
+
+private:
+    [[noreturn]] static void throw_no_memory() {
+        throw veld::crux::invalid_argument("VM", "core::usm_wrapper", "nullptr on device malloc");
+    }
+};
+
+} // namespace veld::crux::vm::detail

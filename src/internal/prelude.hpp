@@ -1,0 +1,88 @@
+// Freestanding prelude of the scalar functors.
+//
+// Every scalar-algorithm source includes this header and nothing else, so the
+// same file compiles for the host library and for the device images
+// (clang -fsycl-is-device, spir64). It provides fixed-width integers, bit
+// casts, the few correctly rounded operations the algorithms name (as compiler
+// builtins), sycl::half and access to complex elements. It must not include
+// any standard or platform header other than the freestanding half type.
+#pragma once
+
+#include <sycl/detail/half_type.hpp>
+
+// The functors take std::complex<T> pointers (that is their exported
+// signature); they only ever read and write the two parts through the
+// array-of-two layout the standard guarantees, so a declaration suffices.
+namespace std {
+template <class T>
+class complex;
+}  // namespace std
+
+namespace veld::crux::vm::detail::gpu::zanth::scalar {
+
+using int8_t = __INT8_TYPE__;
+using int16_t = __INT16_TYPE__;
+using int32_t = __INT32_TYPE__;
+using int64_t = __INT64_TYPE__;
+using uint8_t = __UINT8_TYPE__;
+using uint16_t = __UINT16_TYPE__;
+using uint32_t = __UINT32_TYPE__;
+using uint64_t = __UINT64_TYPE__;
+
+namespace impl {
+
+// ---- bit access -------------------------------------------------------------
+template <class To, class From>
+inline constexpr To bit_cast(const From& v) noexcept {
+  static_assert(sizeof(To) == sizeof(From), "bit_cast needs equal sizes");
+  return __builtin_bit_cast(To, v);
+}
+inline constexpr uint32_t bits(float x) noexcept { return bit_cast<uint32_t>(x); }
+inline constexpr uint64_t bits(double x) noexcept { return bit_cast<uint64_t>(x); }
+inline constexpr float f32_from_bits(uint32_t u) noexcept { return bit_cast<float>(u); }
+inline constexpr double f64_from_bits(uint64_t u) noexcept { return bit_cast<double>(u); }
+inline uint16_t bits(sycl::half x) noexcept { return impl::bit_cast<uint16_t>(x); }
+inline sycl::half f16_from_bits(uint16_t u) noexcept { return impl::bit_cast<sycl::half>(u); }
+
+// Biased exponent fields and sign bits.
+inline constexpr uint32_t exponent_field(float x) noexcept { return (bits(x) >> 23) & 0xFFu; }
+inline constexpr uint32_t exponent_field(double x) noexcept {
+  return static_cast<uint32_t>((bits(x) >> 52) & 0x7FFu);
+}
+inline constexpr bool sign_bit(float x) noexcept { return (bits(x) >> 31) != 0; }
+inline constexpr bool sign_bit(double x) noexcept { return (bits(x) >> 63) != 0; }
+
+// ---- correctly rounded operations ---------------------------------------------
+inline float fmaf(float a, float b, float c) noexcept { return __builtin_fmaf(a, b, c); }
+inline double fma(double a, double b, double c) noexcept { return __builtin_fma(a, b, c); }
+// Half fused multiply-add: the product of two halves is exact in double and,
+// for every sum that does not overflow half, so is the double sum to the last
+// bit that matters, so one rounding to half gives the correctly rounded result.
+inline sycl::half fmah(sycl::half a, sycl::half b, sycl::half c) noexcept {
+  return sycl::half(static_cast<double>(static_cast<float>(a)) * static_cast<double>(static_cast<float>(b)) +
+                    static_cast<double>(static_cast<float>(c)));
+}
+inline float sqrt(float x) noexcept { return __builtin_sqrtf(x); }
+inline double sqrt(double x) noexcept { return __builtin_sqrt(x); }
+inline float fabs(float x) noexcept { return __builtin_fabsf(x); }
+inline double fabs(double x) noexcept { return __builtin_fabs(x); }
+inline float copysign(float x, float s) noexcept { return __builtin_copysignf(x, s); }
+inline double copysign(double x, double s) noexcept { return __builtin_copysign(x, s); }
+
+// ---- complex elements -----------------------------------------------------------
+template <class T>
+inline const T* parts(const std::complex<T>* z) noexcept { return reinterpret_cast<const T*>(z); }
+template <class T>
+inline T* parts(std::complex<T>* z) noexcept { return reinterpret_cast<T*>(z); }
+
+// ---- status words -------------------------------------------------------------
+// A functor reports error code c (1 domain, 2 singularity, 3 overflow,
+// 4 underflow) as the status bit (1 << c) >> 1.
+inline constexpr int status_from_code(int c) noexcept { return (1 << c) >> 1; }
+inline constexpr int kStatusDomain = 0x1;
+inline constexpr int kStatusSingularity = 0x2;
+inline constexpr int kStatusOverflow = 0x4;
+inline constexpr int kStatusUnderflow = 0x8;
+
+}  // namespace impl
+}  // namespace veld::crux::vm::detail::gpu::zanth::scalar

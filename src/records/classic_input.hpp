@@ -1,0 +1,371 @@
+// Classic-interface records: one call in the shape of the classic
+// vector-math interface (name, count, raw host pointers, increments or
+// slice geometry, classic mode).  One typed record serves every kind; the
+// leaves linear/strided::v11 (one input) and linear/strided::v21 (two
+// inputs) only say which builder made them.  The OpenMP entries build them for the
+// OpenMP wrapper; the host drivers build and evaluate them through the
+// classic functions.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <veld/crux/exception.hpp>
+
+#include "core/classic_bracket.hpp"
+#include "records/classic_error_handler.hpp"
+#include "records/input.hpp"
+
+namespace veld::crux::vm::detail::classic::input {
+
+class vxx {
+public:
+    vxx() = default;
+    vxx(const vxx&) = default;
+    vxx(vxx&&) = default;
+    virtual ~vxx() = default;
+
+    virtual bool check(bool) const { return true; }
+    virtual bool is_strided() const { return false; }
+
+    [[noreturn]] void report_logic_error(const std::string& msg) const {
+        throw std::logic_error("Novax::vm::detail::classic::input::" + name + ":" + msg);
+    }
+
+    std::string name;
+    void* interop = nullptr;
+    classic_error_handler* eh = nullptr;
+    std::int64_t mode = 0;
+    std::int64_t n = 0;
+};
+
+template <typename CT, typename CR>
+class typed_vxx : public vxx {
+public:
+    using linear_fn = std::function<void(long long n, const CT* a, CR* y, long long mode)>;
+    using increment_fn =
+        std::function<void(long long n, const CT* a, long long inca, CR* y, long long incy, long long mode)>;
+    // The classic functions of two inputs (kind v21).
+    using linear2_fn = std::function<void(long long n, const CT* a, const CT* b, CR* y, long long mode)>;
+    using increment2_fn = std::function<void(long long n, const CT* a, long long inca, const CT* b,
+                                             long long incb, CR* y, long long incy, long long mode)>;
+
+    bool check(bool raise) const override {
+        if (n < 0) {
+            if (raise) throw veld::crux::invalid_argument("VM", name, "negative length for classic call");
+            return false;
+        }
+        return true;
+    }
+    bool is_strided() const override { return !stride_in.empty() || !stride_out.empty(); }
+
+    // Indexed reads: a missing entry is a logic error of the record.
+    std::int64_t get_stride_in(int i) const { return at(stride_in, i, "stride_in: index of input is too large"); }
+    std::int64_t get_stride_out(int i) const { return at(stride_out, i, "stride_out: index of output is too large"); }
+    const CT* get_ptr_in(int i) const { return at(ptr_in, i, "ptr_in: index of input is too large"); }
+    CR* get_ptr_out(int i) const { return at(ptr_out, i, "ptr_out: index of output is too large"); }
+    CT get_constant(int i) const { return at(c_in, i, "c_in: index of constant is too large"); }
+    std::int64_t get_i_start(int i) const { return at(i_start, i, "i_start: index of input is too large"); }
+    std::int64_t get_i_size(int i) const { return at(i_size, i, "i_size: index of input is too large"); }
+    std::int64_t get_i_stride(int i) const { return at(i_stride, i, "i_stride: index of input is too large"); }
+    std::int64_t get_o_start(int i) const { return at(o_start, i, "o_start: index of output is too large"); }
+    std::int64_t get_o_size(int i) const { return at(o_size, i, "o_size: index of output is too large"); }
+    std::int64_t get_o_stride(int i) const { return at(o_stride, i, "o_stride: index of output is too large"); }
+
+    // Contiguous evaluation: one classic call over the whole count.
+    void eval(linear_fn f) const {
+        armed_call(f, [&](long long m) {
+            const long long count = n > 0 ? n : 0;
+            const CT* a = get_ptr_in(0);
+            CR* y = get_ptr_out(0);
+            f(count, a, y, m);
+        });
+    }
+
+    // Chunked evaluation of a slice call: output slice element m receives
+    // the function of input slice element m mod i_size, one classic
+    // increment call per repetition of the input slice plus the remainder.
+    void eval(increment_fn f) const {
+        armed_call(f, [&](long long m) {
+            std::uint64_t remaining = static_cast<std::uint64_t>(get_o_size(0));
+            std::int64_t off = 0;
+            const std::int64_t s = get_i_size(0);
+            const CT* a = get_ptr_in(0) + get_i_start(0);
+            const std::int64_t inca = get_i_stride(0);
+            CR* y0 = get_ptr_out(0) + get_o_start(0);
+            const std::int64_t incy = get_o_stride(0);
+            // An empty input slice computes nothing (and would never end the loop).
+            if (s <= 0) {
+                f(0, a, inca, y0, incy, m);
+                return;
+            }
+            while (remaining >= static_cast<std::uint64_t>(s)) {
+                f(s, a, inca, y0 + off, incy, m);
+                off += s * incy;
+                remaining -= static_cast<std::uint64_t>(s);
+            }
+            f(static_cast<long long>(remaining), a, inca, y0 + off, incy, m);
+        });
+    }
+
+    // Contiguous evaluation of two inputs: one classic call over the whole
+    // count (a negative count computes nothing).
+    void eval(linear2_fn f) const {
+        armed_call(f, [&](long long m) {
+            const long long count = n > 0 ? n : 0;
+            f(count, get_ptr_in(0), get_ptr_in(1), get_ptr_out(0), m);
+        });
+    }
+
+    // Slice evaluation of two inputs.  Outside cyclic mode one classic call
+    // walks the three slices together.  In cyclic mode output element j
+    // receives f(a[(j / s1) mod s0], b[j mod s1]) (s0, s1 the input slice
+    // sizes): the output is cut into rows of s1 elements, each one classic
+    // call with the row's element of a broadcast (increment 0) against the
+    // whole slice of b; whole periods of s0 rows first, then the whole rows
+    // left, then the remainder (also when it is empty).
+    void eval(increment2_fn f) const {
+        armed_call(f, [&](long long m) {
+            const CT* a = get_ptr_in(0) + get_i_start(0);
+            const CT* b = get_ptr_in(1) + get_i_start(1);
+            const std::int64_t inca = get_i_stride(0);
+            const std::int64_t incb = get_i_stride(1);
+            CR* y = get_ptr_out(0) + get_o_start(0);
+            const std::int64_t incy = get_o_stride(0);
+            const std::int64_t count = get_o_size(0);
+            if (!cyclic) {
+                f(count, a, inca, b, incb, y, incy, m);
+                return;
+            }
+            // The strider sets `cyclic` only when s0, s1 and the count are at least 1.
+            const std::uint64_t s0 = static_cast<std::uint64_t>(get_i_size(0));
+            const std::uint64_t s1 = static_cast<std::uint64_t>(get_i_size(1));
+            std::uint64_t remaining = static_cast<std::uint64_t>(count);
+            std::int64_t u = 0;
+            auto row = [&](std::uint64_t k, std::uint64_t len) {
+                f(static_cast<long long>(len), a + static_cast<std::int64_t>(k) * inca, 0, b, incb, y + u, incy, m);
+                u += static_cast<std::int64_t>(len) * incy;
+                remaining -= len;
+            };
+            const std::uint64_t periods = remaining / (s0 * s1);
+            for (std::uint64_t p = 0; p < periods; ++p) {
+                for (std::uint64_t k = 0; k < s0; ++k) row(k, s1);
+            }
+            const std::uint64_t rows = remaining / s1;
+            for (std::uint64_t r = 0; r < rows; ++r) row(r, s1);
+            f(static_cast<long long>(remaining), a + static_cast<std::int64_t>(rows) * inca, 0, b, incb, y + u, incy,
+              m);
+        });
+    }
+
+    std::vector<std::int64_t> stride_in;
+    std::vector<std::int64_t> stride_out;
+    std::vector<const CT*> ptr_in;
+    std::vector<CR*> ptr_out;
+    std::vector<CT> c_in;
+    bool cyclic = false;
+    std::vector<std::int64_t> i_start;
+    std::vector<std::int64_t> i_size;
+    std::vector<std::int64_t> i_stride;
+    std::vector<std::int64_t> o_start;
+    std::vector<std::int64_t> o_size;
+    std::vector<std::int64_t> o_stride;
+
+private:
+    template <typename V>
+    V at(const std::vector<V>& v, int i, const char* text) const {
+        if (static_cast<std::uint64_t>(static_cast<std::int64_t>(i)) >= v.size()) report_logic_error(text);
+        return v[static_cast<std::size_t>(i)];
+    }
+
+    // Runs body(mode') with the classic callback armed around it when the
+    // handler is active; an empty function object fails before anything.
+    template <typename F, typename Body>
+    void armed_call(const F& f, Body body) const {
+        if (!f) throw std::bad_function_call();
+        const bool armed = eh != nullptr && eh->active;
+        if (!armed) {
+            body(static_cast<long long>(mode));
+            return;
+        }
+        classic_callback_scope scope(eh);
+        body(static_cast<long long>(mode | 0x1000));
+    }
+};
+
+namespace linear {
+template <typename CT, typename CR>
+class v11 : public typed_vxx<CT, CR> {
+public:
+    bool check(bool raise) const override { return typed_vxx<CT, CR>::check(raise); }
+};
+} // namespace linear
+
+namespace strided {
+template <typename CT, typename CR>
+class v11 : public typed_vxx<CT, CR> {
+public:
+    bool check(bool raise) const override { return typed_vxx<CT, CR>::check(raise); }
+};
+} // namespace strided
+
+// Leaves of kind v21 (two inputs): the same fields, two entries per input field.
+namespace linear {
+template <typename CT, typename CR>
+class v21 : public typed_vxx<CT, CR> {
+public:
+    bool check(bool raise) const override { return typed_vxx<CT, CR>::check(raise); }
+};
+} // namespace linear
+
+namespace strided {
+template <typename CT, typename CR>
+class v21 : public typed_vxx<CT, CR> {
+public:
+    bool check(bool raise) const override { return typed_vxx<CT, CR>::check(raise); }
+};
+} // namespace strided
+
+// OpenMP contiguous form.
+template <typename CT, typename CR>
+linear::v11<CT, CR> make_v11(const std::string& name, long n, const CT* a, CR* y, long mode, void* interop) {
+    linear::v11<CT, CR> r;
+    r.name = name;
+    r.n = n;
+    r.mode = mode;
+    r.interop = interop;
+    r.eh = nullptr;
+    r.ptr_in = {a};
+    r.ptr_out = {y};
+    return r;
+}
+
+// OpenMP increment form.
+template <typename CT, typename CR>
+strided::v11<CT, CR> make_v11(const std::string& name, long n, const CT* a, long inca, CR* y, long incy,
+                              long mode, void* interop) {
+    strided::v11<CT, CR> r;
+    r.name = name;
+    r.n = n;
+    r.mode = mode;
+    r.interop = interop;
+    r.eh = nullptr;
+    r.ptr_in = {a};
+    r.stride_in = {inca};
+    r.ptr_out = {y};
+    r.stride_out = {incy};
+    return r;
+}
+
+// Host contiguous form.
+template <typename CT, typename CR>
+linear::v11<CT, CR> make_v11(const std::string& name, long n, const CT* a, CR* y, long mode,
+                             classic_error_handler* eh) {
+    linear::v11<CT, CR> r;
+    r.name = name;
+    r.n = n;
+    r.mode = mode;
+    r.interop = nullptr;
+    r.eh = eh;
+    r.ptr_in = {a};
+    r.ptr_out = {y};
+    return r;
+}
+
+// Host slice form: the strider's element count becomes o_size.
+template <typename CT, typename CR>
+strided::v11<CT, CR> make_v11(const std::string& name, strider<1, 1> s, const CT* a, CR* y, long mode,
+                              classic_error_handler* eh) {
+    strided::v11<CT, CR> r;
+    r.name = name;
+    r.n = 0;
+    r.mode = mode;
+    r.interop = nullptr;
+    r.eh = eh;
+    r.i_start = {s.in_start[0]};
+    r.i_size = {s.in_size[0]};
+    r.i_stride = {s.in_stride[0]};
+    r.o_start = {s.out_start[0]};
+    r.o_size = {s.neval};
+    r.o_stride = {s.out_stride[0]};
+    r.cyclic = s.cyclic;
+    r.ptr_in = {a};
+    r.ptr_out = {y};
+    return r;
+}
+
+// Builders of kind v21 in the same four forms.  They validate nothing.
+
+// OpenMP contiguous form.
+template <typename CT, typename CR>
+linear::v21<CT, CR> make_v21(const std::string& name, long n, const CT* a, const CT* b, CR* y, long mode,
+                             void* interop) {
+    linear::v21<CT, CR> r;
+    r.name = name;
+    r.n = n;
+    r.mode = mode;
+    r.interop = interop;
+    r.eh = nullptr;
+    r.ptr_in = {a, b};
+    r.ptr_out = {y};
+    return r;
+}
+
+// OpenMP increment form.
+template <typename CT, typename CR>
+strided::v21<CT, CR> make_v21(const std::string& name, long n, const CT* a, long inca, const CT* b, long incb,
+                              CR* y, long incy, long mode, void* interop) {
+    strided::v21<CT, CR> r;
+    r.name = name;
+    r.n = n;
+    r.mode = mode;
+    r.interop = interop;
+    r.eh = nullptr;
+    r.ptr_in = {a, b};
+    r.stride_in = {inca, incb};
+    r.ptr_out = {y};
+    r.stride_out = {incy};
+    return r;
+}
+
+// Host contiguous form.
+template <typename CT, typename CR>
+linear::v21<CT, CR> make_v21(const std::string& name, long n, const CT* a, const CT* b, CR* y, long mode,
+                             classic_error_handler* eh) {
+    linear::v21<CT, CR> r;
+    r.name = name;
+    r.n = n;
+    r.mode = mode;
+    r.interop = nullptr;
+    r.eh = eh;
+    r.ptr_in = {a, b};
+    r.ptr_out = {y};
+    return r;
+}
+
+// Host slice form: the strider's geometry, its element count as o_size.
+template <typename CT, typename CR>
+strided::v21<CT, CR> make_v21(const std::string& name, strider<2, 1> s, const CT* a, const CT* b, CR* y, long mode,
+                              classic_error_handler* eh) {
+    strided::v21<CT, CR> r;
+    r.name = name;
+    r.n = 0;
+    r.mode = mode;
+    r.interop = nullptr;
+    r.eh = eh;
+    r.ptr_in = {a, b};
+    r.ptr_out = {y};
+    r.cyclic = s.cyclic;
+    r.i_start = {s.in_start[0], s.in_start[1]};
+    r.i_size = {s.in_size[0], s.in_size[1]};
+    r.i_stride = {s.in_stride[0], s.in_stride[1]};
+    r.o_start = {s.out_start[0]};
+    r.o_size = {s.neval};
+    r.o_stride = {s.out_stride[0]};
+    return r;
+}
+
+} // namespace veld::crux::vm::detail::classic::input

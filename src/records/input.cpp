@@ -1,0 +1,198 @@
+// The untyped call record and the index map of one input and one output.
+#include "records/input.hpp"
+
+#include <stdexcept>
+
+#include "core/global_state.hpp"
+
+namespace veld::crux::vm::detail {
+
+bool slice_usable(const veld::crux::slice& s) {
+    if (s.size == 0) return false;
+    // start + (size-1)*stride in signed 64-bit arithmetic that wraps.
+    const std::uint64_t last = std::uint64_t(s.start) + (std::uint64_t(s.size) - 1) * std::uint64_t(s.stride);
+    return static_cast<std::int64_t>(last) >= 0;
+}
+
+namespace {
+
+// Every index that a usable slice selects lies in [0, length).
+bool slice_fits(const veld::crux::slice& s, std::uint64_t length) {
+    if (!slice_usable(s) || s.size < 0) return true; // the index map reports these
+    const __int128 first = s.start;
+    const __int128 last = first + (__int128(s.size) - 1) * __int128(s.stride);
+    const __int128 lo = first < last ? first : last;
+    const __int128 hi = first < last ? last : first;
+    return lo >= 0 && hi < __int128(length);
+}
+
+bool slices_fit(const std::vector<veld::crux::slice>& slices, const std::vector<std::uint64_t>& sizes) {
+    if (slices.size() != sizes.size()) return true; // USM vectors carry no length
+    for (std::size_t i = 0; i < slices.size(); ++i) {
+        if (!slice_fits(slices[i], sizes[i])) return false;
+    }
+    return true;
+}
+
+std::int64_t extent_of(const veld::crux::slice& s, std::int64_t count) {
+    if (!slice_usable(s)) return 1;
+    const std::int64_t m = std::uint64_t(s.size) < std::uint64_t(count) ? s.size : count;
+    std::int64_t e = s.start + 1;
+    if (s.stride > 0) e += s.stride * (m - 1);
+    return e;
+}
+
+} // namespace
+
+namespace input {
+
+vxx::~vxx() = default;
+
+void vxx::merge_and_store(const std::string& nm, sycl::queue& q, vm::enums::mode m) {
+    name = nm;
+    queue = &q;
+    vm::enums::mode base = detail::get_mode(&q).second;
+    if (base == vm::enums::mode::not_defined) base = vm::enums::mode(kDefaultMode);
+    mode = merge_mode(base, m);
+}
+
+void vxx::set_common(const std::string& nm, sycl::queue& q, std::int64_t count,
+                     const std::vector<sycl::event>& d, vm::enums::mode m) {
+    merge_and_store(nm, q, m);
+    n = count;
+    deps = d;
+}
+
+void vxx::set_common(const std::string& nm, sycl::queue& q, std::int64_t count, vm::enums::mode m) {
+    merge_and_store(nm, q, m);
+    n = count;
+    deps.clear();
+}
+
+void vxx::set_common(const std::string& nm, sycl::queue& q, vm::enums::mode m) {
+    merge_and_store(nm, q, m);
+    n = 0;
+    deps.clear();
+}
+
+void vxx::set_common(const std::string& nm, sycl::queue& q, const std::vector<sycl::event>& d,
+                     vm::enums::mode m) {
+    merge_and_store(nm, q, m);
+    n = 0;
+    deps = d;
+}
+
+bool vxx::fail(bool raise, const char* text) const {
+    if (raise) throw veld::crux::invalid_argument("vm", name, text);
+    return false;
+}
+
+bool vxx::check(bool raise) const {
+    if (queue == nullptr) report_logic_error("q is nullptr");
+    if (n > 0) {
+        for (const auto* sizes : {&in_sizes, &out_sizes}) {
+            for (std::uint64_t len : *sizes) {
+                if (len < std::uint64_t(n)) return fail(raise, "insufficient length of arguments");
+            }
+        }
+    }
+    // A slice may not reach outside a vector whose length the record knows.
+    if (!slices_fit(in_slices, in_sizes) || !slices_fit(out_slices, out_sizes)) {
+        return fail(raise, "insufficient length of arguments");
+    }
+    return true;
+}
+
+enums::dispatch_flags vxx::get_prec() const { return enums::dispatch_flags::untyped; }
+
+std::int64_t vxx::get_neval() const {
+    if (n != 0) return n > 0 ? n : 0;
+    if (has_slices()) return 0;
+    bool any = false;
+    std::uint64_t smallest = 0;
+    for (const auto* sizes : {&in_sizes, &out_sizes}) {
+        for (std::uint64_t len : *sizes) {
+            if (!any || len < smallest) smallest = len;
+            any = true;
+        }
+    }
+    return static_cast<std::int64_t>(smallest);
+}
+
+void vxx::report_logic_error(const std::string& text) const {
+    throw std::logic_error("Novax::vm::detail::input::" + name + ": " + text);
+}
+
+} // namespace input
+
+template <int NI>
+strider<NI, 1> input::make_strider_n_1(const input::vxx& rec, bool quiet) {
+    strider<NI, 1> s;
+    if (!rec.has_slices()) {
+        const std::int64_t c = rec.get_neval();
+        for (int k = 0; k < NI; ++k) {
+            s.divisor[k] = 1;
+            s.in_size[k] = c;
+            s.in_stride[k] = 1;
+            s.in_extent[k] = c;
+        }
+        s.out_stride[0] = 1;
+        s.out_extent[0] = c;
+        s.neval = c;
+        return s;
+    }
+    if (rec.in_slices.size() != NI || rec.out_slices.size() != 1) {
+        throw std::logic_error("Novax::VM::" + rec.name + ": slice number different from template");
+    }
+    const veld::crux::slice* in = rec.in_slices.data();
+    const veld::crux::slice& y = rec.out_slices[0];
+    const std::uint32_t slice_field = static_cast<std::uint32_t>(rec.mode) & mode_fields::slice;
+
+    // The smallest size (compared unsigned) when every slice is usable, else 0.
+    bool usable = slice_usable(y);
+    bool equal = true;
+    std::uint64_t smallest = std::uint64_t(y.size);
+    for (int k = 0; k < NI; ++k) {
+        usable = usable && slice_usable(in[k]);
+        equal = equal && in[k].size == y.size;
+        if (std::uint64_t(in[k].size) < smallest) smallest = std::uint64_t(in[k].size);
+    }
+    std::int64_t count = usable ? static_cast<std::int64_t>(smallest) : 0;
+    if (count == 0 && !quiet) {
+        throw veld::crux::invalid_argument("VM", rec.name, "slice(s) is/are empty");
+    }
+    if (!equal && slice_field == 0x1000) {
+        if (!quiet) {
+            throw veld::crux::invalid_argument("VM", rec.name, "different slice sizes in slice_normal mode");
+        }
+        count = 0;
+    }
+    for (int k = 0; k < NI; ++k) s.divisor[k] = 1;
+    if (slice_field == 0x4000 && count > 0) {
+        if constexpr (NI == 2) {
+            // Evaluation i pairs a[(i / |b|) mod |a|] with b[i mod |b|].  The
+            // period |a| * |b| must be representable.
+            s.divisor[0] = in[1].size;
+            const std::uint64_t period = std::uint64_t(in[0].size) * std::uint64_t(in[1].size);
+            if (period < std::uint64_t(in[1].size)) throw std::runtime_error("overflow on divisor calculation");
+        }
+        s.cyclic = true;
+        count = y.size;
+    }
+    for (int k = 0; k < NI; ++k) {
+        s.in_start[k] = in[k].start;
+        s.in_stride[k] = in[k].stride;
+        s.in_size[k] = in[k].size;
+        s.in_extent[k] = extent_of(in[k], count);
+    }
+    s.out_start[0] = y.start;
+    s.out_stride[0] = y.stride;
+    s.out_extent[0] = extent_of(y, count);
+    s.neval = count;
+    return s;
+}
+
+template strider<1, 1> input::make_strider_n_1<1>(const input::vxx& rec, bool quiet);
+template strider<2, 1> input::make_strider_n_1<2>(const input::vxx& rec, bool quiet);
+
+} // namespace veld::crux::vm::detail

@@ -1,0 +1,97 @@
+// What the accuracy tool measures: one row per function.
+//
+// A row names the function, its MPFR reference, its domain sampler (the hard
+// regions besides random bit patterns), its scalar functors (the exported
+// host copies; element types and accuracy levels are read from the functor
+// names <f>_<t>_<acc>_<feature>) and the bounds that differ from the
+// level's (ha 1 ulp, la 4 ulp, ep half the fraction bits).
+//
+// The public API paths (a CPU queue and an emulated GPU queue) are switched
+// on per function in tools/accuracy/measured_functions.cmake.
+#pragma once
+
+#include <complex>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <sycl/detail/half_type.hpp>
+
+#include "reference.hpp"
+#include "samplers.hpp"
+
+namespace crux_measure {
+
+// A scalar functor, type-erased: loops it over n elements.
+struct Functor {
+  std::string name;  // e.g. "exp_s_ha_gen"
+  char in = 0;       // element letters h s d c z
+  char out = 0;
+  std::string acc;   // "ep", "la", "ha"
+  void (*run)(const void* in, void* out, std::size_t n) = nullptr;
+};
+
+// A bound that differs from the level's, for the functors and API calls of
+// one element type ("z") or one type and level ("z_ha"). ulps = 0 keeps the
+// level's bound; abs_floor > 0 also accepts a real part within that absolute
+// error (complex logarithm near |z| = 1, where its real part goes to 0).
+// inf_ok, when set, names the arguments for which the method's own overflow
+// limit makes a component infinite although its exact value is finite; such
+// results are counted apart ("accepted"), not as errors.
+struct Override {
+  const char* selector;
+  double ulps = 0;
+  double abs_floor = 0;
+  bool (*inf_ok)(double re, double im) = nullptr;
+};
+
+struct FunctionRow {
+  const char* name;
+  RefKind ref;
+  DomainFn domain;
+  std::vector<Functor> functors;
+  std::vector<Override> overrides;
+};
+
+const std::vector<FunctionRow>& function_table();
+
+// ---- building a functor entry ---------------------------------------------------
+template <class>
+struct functor_signature;
+template <class Tin, class Tout>
+struct functor_signature<int (*)(const Tin*, Tout*)> {
+  using In = Tin;
+  using Out = Tout;
+};
+
+template <auto F>
+void run_functor(const void* in, void* out, std::size_t n) {
+  using S = functor_signature<decltype(F)>;
+  const auto* a = static_cast<const typename S::In*>(in);
+  auto* y = static_cast<typename S::Out*>(out);
+  for (std::size_t i = 0; i < n; ++i) F(a + i, y + i);
+}
+
+template <class T>
+constexpr char letter_of() {
+  return Elem<T>::letter;
+}
+
+// name is "<f>_<t>_<acc>_<feature>"; f may itself hold underscores, so the
+// type letter and level are read from the end.
+Functor parse_functor_name(const char* name);
+
+template <auto F>
+Functor make_functor(const char* name) {
+  using S = functor_signature<decltype(F)>;
+  Functor f = parse_functor_name(name);
+  f.in = letter_of<typename S::In>();
+  f.out = letter_of<typename S::Out>();
+  f.run = &run_functor<F>;
+  return f;
+}
+
+}  // namespace crux_measure
+
+#define CRUX_FUNCTOR(name) \
+  ::crux_measure::make_functor<&::veld::crux::vm::detail::gpu::zanth::scalar::name>(#name)
