@@ -9,9 +9,11 @@
 // Usage: crux_accuracy [--smoke] [--check] [--csv FILE] [--functions f,g]
 //                      [--types s,d] [--paths scalar,api-cpu,api-gpu]
 //                      [--threads N] [--no-every-float] [--scale X]
+//                      [--show-outside N]
 // --smoke     a few thousand inputs per function and type (CI);
 // --check     exit status 1 when a result leaves its bound or a path fails;
-// --scale X   multiplies the sample counts of the full run.
+// --scale X   multiplies the sample counts of the full run;
+// --show-outside N  lists up to N inputs outside the bound per measurement.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -42,6 +44,7 @@ struct Options {
   bool check = false;
   bool every_float = true;
   double scale = 1;
+  int show_outside = 0;  // inputs outside the bound listed per measurement
   std::string csv;
   std::set<std::string> functions, types, paths;
   unsigned threads = std::max(1u, std::thread::hardware_concurrency());
@@ -104,6 +107,7 @@ struct Result {
   std::string worst_input = "-";
   std::string note;  // a failure or why nothing was measured
   bool failed = false;
+  std::vector<std::string> examples;  // inputs outside the bound (--show-outside)
 };
 
 Result make_result(const FunctionRow& row, const std::string& acc, const char* path, const std::string& variant,
@@ -130,6 +134,7 @@ struct ThreadStat {
   std::size_t where = 0;
   int part = 0;
   std::uint64_t outside = 0, accepted = 0;
+  std::vector<std::pair<std::size_t, double>> examples;  // (index, ulp) outside the bound
 };
 
 template <class T>
@@ -206,6 +211,7 @@ void reference_of(RefKind k, const Tin& v, Ref* out, bool complex_result) {
 }
 
 std::string type_name(char in);
+std::string fmt_ulp(double u);
 
 // ---- measuring one function and input type -------------------------------------------
 template <class Tin, class Tout>
@@ -274,8 +280,10 @@ void measure(const FunctionRow& row, std::vector<Target>& targets, const Options
                 ++st.accepted;
                 continue;
               }
-              if (u > r.bound.ulps && !(j == 0 && r.bound.abs_floor > 0 && abs_error(got, rr[j]) <= r.bound.abs_floor))
+              if (u > r.bound.ulps && !(j == 0 && r.bound.abs_floor > 0 && abs_error(got, rr[j]) <= r.bound.abs_floor)) {
                 ++st.outside;
+                if (st.examples.size() < static_cast<std::size_t>(opt.show_outside)) st.examples.push_back({i, u});
+              }
               if (u > st.max_ulp || (std::isnan(u) && !std::isnan(st.max_ulp))) {
                 st.max_ulp = u;
                 st.where = i;
@@ -287,6 +295,9 @@ void measure(const FunctionRow& row, std::vector<Target>& targets, const Options
         for (const auto& st : stats) {
           r.outside += st.outside;
           r.accepted += st.accepted;
+          for (auto [i, u] : st.examples)
+            if (r.examples.size() < static_cast<std::size_t>(opt.show_outside))
+              r.examples.push_back(describe(in[i]) + " -> " + fmt_ulp(u) + " ulp");
           if (st.max_ulp > r.max_ulp) {
             r.max_ulp = st.max_ulp;
             r.worst_part = st.part;
@@ -560,10 +571,12 @@ int run(int argc, char** argv) {
     else if (a == "--paths") opt.paths = split(value());
     else if (a == "--threads") opt.threads = static_cast<unsigned>(std::max(1, std::atoi(value())));
     else if (a == "--scale") opt.scale = std::atof(value());
+    else if (a == "--show-outside") opt.show_outside = std::max(0, std::atoi(value()));
     else {
       std::fprintf(stderr,
                    "usage: %s [--smoke] [--check] [--csv FILE] [--functions f,g] [--types h,s,d,c,z]\n"
-                   "          [--paths scalar,api-cpu,api-gpu] [--threads N] [--no-every-float] [--scale X]\n",
+                   "          [--paths scalar,api-cpu,api-gpu] [--threads N] [--no-every-float] [--scale X]\n"
+                   "          [--show-outside N]\n",
                    argv[0]);
       return 2;
     }
@@ -577,6 +590,10 @@ int run(int argc, char** argv) {
     if (!opt.functions.empty() && !opt.functions.count(row.name)) continue;
     auto r = measure_row(row, opt, qs);
     print_table(r);
+    for (const auto& m : r)
+      for (const auto& e : m.examples)
+        std::printf("  outside: %s %s %s %s %s: %s\n", m.function.c_str(), type_name(m.in).c_str(), m.acc.c_str(),
+                    m.path.c_str(), m.variant.c_str(), e.c_str());
     std::fflush(stdout);
     all.insert(all.end(), r.begin(), r.end());
   }

@@ -125,8 +125,13 @@ def plot_throughput(rows, out_dir):
             ax.set_title(f"{f} {t}")
             ax.grid(alpha=0.3)
         axes[0][0].set_ylabel("elements per second")
-        axes[0][-1].legend(fontsize=6, loc="best")
-        fig.tight_layout()
+        handles = {}
+        for ax in axes[0]:
+            for h, label in zip(*ax.get_legend_handles_labels()):
+                handles.setdefault(label, h)
+        names = sorted(handles)
+        fig.legend([handles[n] for n in names], names, fontsize=7, loc="center right")
+        fig.tight_layout(rect=(0, 0, 0.9, 1))
         path = os.path.join(out_dir, f"throughput_{f}.png")
         fig.savefig(path, dpi=110)
         plt.close(fig)
@@ -145,7 +150,7 @@ def fmt_ulp(u):
 def summary(acc, bench, out_dir):
     lines = ["# Latest measurements", ""]
     lines += ["## Accuracy (max ulp; worst variant per path; outside = results beyond the bound)", "",
-              "| function | type | accuracy | bound | scalar | api-cpu | api-gpu | ep correct bits | outside |",
+              "| function | type | accuracy | bound | scalar | api-cpu | api-gpu | ep correct bits | outside (worst path) |",
               "|---|---|---|---|---|---|---|---|---|"]
     for f in sorted({k[0] for k in acc}):
         for t in TYPES:
@@ -155,8 +160,9 @@ def summary(acc, bench, out_dir):
                     continue
                 bound = next((c["bound"] for c in cells if c), None)
                 bits = min((float(c["bits"]) for c in cells if c and c["bits"] not in ("", "-")), default=None)
-                outside = sum(c["outside"] for c in cells if c)
-                bound_s = "-" if bound is None else (f"{bound:g} ulp" if lv != "ep" else f"{bound:g} ulp")
+                outside = max(c["outside"] for c in cells if c)
+                ep_bits = {"half": 5, "float": 11, "complex<float>": 11}.get(t, 26)
+                bound_s = "-" if bound is None else (f"{bound:g} ulp" if lv != "ep" else f"{ep_bits} bits")
                 lines.append(f"| {f} | {t} | {lv} | {bound_s} | " +
                              " | ".join(fmt_ulp(c["ulp"]) if c else "-" for c in cells) +
                              f" | {'-' if bits is None else f'{bits:.1f}'} | {outside} |")

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -37,6 +38,10 @@ constexpr int64_t kBlock = 512;                       // elements per kernel cal
 constexpr int kBlocksPerChunk = 16;                   // blocks per pool work item
 constexpr int64_t kChunk = kBlock * kBlocksPerChunk;  // elements per pool work item
 constexpr int64_t kParallelMin = int64_t(1) << 16;    // smallest call split over threads
+// A call is shared out only when the rest of it, timed by its first chunk,
+// would take a single thread at least this long: waking the pool costs some
+// microseconds, which cheap functions on mid-sized counts would not win back.
+constexpr int64_t kParallelMinNanos = 40000;
 // Outputs of at least this many bytes are written with streaming stores:
 // they would not stay in cache anyway, and streaming spares the read of
 // every destination line before it is written.
@@ -201,10 +206,19 @@ class classic_call {
   }
 
   void run() {
-    if (n_ >= kParallelMin && parallel_ && parallel_width() > 1)
-      run_parallel();
-    else
-      for (int64_t k0 = 0; k0 < n_; k0 += kBlock) block(k0, length(k0), true);
+    int64_t k0 = 0;
+    if (n_ >= kParallelMin && parallel_ && parallel_width() > 1) {
+      // The first chunk runs here and times the function.
+      auto start = std::chrono::steady_clock::now();
+      for (; k0 < kChunk; k0 += kBlock) block(k0, length(k0), true);
+      int64_t nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+      int64_t rest = (n_ - kChunk + kChunk - 1) / kChunk;
+      if (nanos * rest >= kParallelMinNanos) {
+        run_parallel(1);
+        k0 = n_;
+      }
+    }
+    for (; k0 < n_; k0 += kBlock) block(k0, length(k0), true);
     if (last_code_) record_status(last_code_);
   }
 
@@ -287,37 +301,39 @@ class classic_call {
     }
   }
 
-  void run_parallel() {
-    int64_t chunks = (n_ + kChunk - 1) / kChunk;
+  // Chunks first_chunk and on, shared out over the pool.
+  void run_parallel(int64_t first_chunk) {
+    int64_t chunks = (n_ + kChunk - 1) / kChunk - first_chunk;
     std::vector<uint16_t> failing;
     try {
       failing.assign(static_cast<size_t>(chunks), 0);
     } catch (const std::bad_alloc&) {
-      for (int64_t k0 = 0; k0 < n_; k0 += kBlock) block(k0, length(k0), true);
+      for (int64_t k0 = first_chunk * kChunk; k0 < n_; k0 += kBlock) block(k0, length(k0), true);
       return;
     }
     struct job {
       classic_call* call;
       uint16_t* failing;
-    } j{this, failing.data()};
+      int64_t first_chunk;
+    } j{this, failing.data(), first_chunk};
     parallel_for(
         chunks,
-        [](void* context, int64_t chunk) {
+        [](void* context, int64_t item) {
           auto* jb = static_cast<job*>(context);
           uint16_t mask = 0;
           for (int b = 0; b < kBlocksPerChunk; ++b) {
-            int64_t k0 = chunk * kChunk + b * kBlock;
+            int64_t k0 = (jb->first_chunk + item) * kChunk + b * kBlock;
             if (k0 >= jb->call->n_) break;
             if (jb->call->block(k0, jb->call->length(k0), false)) mask |= static_cast<uint16_t>(1u << b);
           }
-          jb->failing[chunk] = mask;
+          jb->failing[item] = mask;
         },
         &j);
     // Settle the failing blocks on this thread, in element order.
     for (int64_t c = 0; c < chunks; ++c)
       for (int b = 0; failing[static_cast<size_t>(c)] && b < kBlocksPerChunk; ++b)
         if (failing[static_cast<size_t>(c)] & (1u << b)) {
-          int64_t k0 = c * kChunk + b * kBlock;
+          int64_t k0 = (first_chunk + c) * kChunk + b * kBlock;
           block(k0, length(k0), true);
         }
   }

@@ -28,10 +28,12 @@
 // arguments; outputs too large for the caches go the same way and are
 // then written with streaming stores.
 //
-// Large calls are split into chunks of kBlocksPerChunk blocks shared out
-// over the core library's thread pool.  Workers only compute; a block that
-// reports a status is left to the calling thread, which settles those
-// blocks afterwards in element order.  Every element is computed by the
+// Large calls are split into chunks of kBlocksPerChunk blocks; the first
+// chunk runs on the calling thread and times the function, and when the
+// rest would take long enough it is shared out over the core library's
+// thread pool.  Workers only compute; a block that reports a status is left
+// to the calling thread, which settles those blocks afterwards in element
+// order.  Every element is computed by the
 // same kernel whichever thread runs it, so the results are the same bits
 // as a single-threaded run, and the callback sees the elements in order,
 // on the calling thread.
@@ -43,10 +45,11 @@
 // entries and the drivers exist only in the baseline build.
 //
 // Adding a classic function:
-//   1. its routines in src/functions/<f>/, inside
-//      namespace crux::core::fn { inline namespace CRUX_CORE_ISA_NS { ... } }
-//      (sources shared with the main library are included from there, so
-//      every instruction-set build gets its own copy);
+//   1. its routines: the library's shared scalar bodies, which live in
+//      unnamed namespaces and are included directly (see exp.cpp), or
+//      routines of the core's own in src/functions/<f>/, inside
+//      namespace crux::core::fn { inline namespace CRUX_CORE_ISA_NS { ... } };
+//      either way every instruction-set build keeps its own copy;
 //   2. one CRUX_CORE_V11 line per element type in src/functions/<f>/<f>.cpp;
 //   3. that .cpp in CRUX_CORE_FUNCTION_SOURCES (CMakeLists.txt) and the
 //      declarations in the X-macro list of include/crux_core.h.

@@ -197,6 +197,30 @@ TEST(ExpScalarComplexDouble, HaReductions) {
   mpfr_clears(ex, c, s, arg, static_cast<mpfr_ptr>(nullptr));
 }
 
+// A tiny imaginary part with a large real part: the tail of the final
+// scaling must not be scaled by an overflowing 2^(alpha+beta), which would
+// turn an infinite part into a NaN or a finite one into an infinity.
+TEST(ExpScalarComplexDouble, HaTinyPartWithLargeExponent) {
+  Out o = run(scalar::exp_z_ha_nolut, 0x1.16a4fb7a8732fp+763, -0x1.c8edd5765c8d6p-895);
+  EXPECT_EQ(o.re, inf);
+  EXPECT_EQ(o.im, -inf);
+  EXPECT_EQ(o.status, 4);
+  // exp(800)*1e-270 is about 2^884: finite, within 1 ulp of the reference.
+  Ulp ulp(53, -1022, 1023);
+  mpfr_t ex, arg;
+  mpfr_inits2(256, ex, arg, static_cast<mpfr_ptr>(nullptr));
+  for (double x : {760.0, 800.0, 1200.0}) {
+    o = run(scalar::exp_z_ha_nolut, x, 1e-270);
+    mpfr_set_d(arg, x, MPFR_RNDN);
+    mpfr_exp(ex, arg, MPFR_RNDN);
+    mpfr_mul_d(ulp.ref(), ex, 1e-270, MPFR_RNDN);
+    EXPECT_LE(ulp.error(o.im), 1.0) << x;
+    EXPECT_EQ(o.re, inf) << x;
+    EXPECT_EQ(o.status, 4) << x;
+  }
+  mpfr_clears(ex, arg, static_cast<mpfr_ptr>(nullptr));
+}
+
 TEST(ExpScalarComplexDouble, SweepAgainstMpfr) {
   struct {
     const char* name;

@@ -32,6 +32,7 @@ namespace exp_c_method {
 namespace {
 
 namespace impl {
+// The shared helpers (bit access, fused multiply-add, ...) stay visible as impl::.
 using namespace ::veld::crux::vm::detail::gpu::zanth::scalar::impl;
 
 // 1/(2pi): word 0 is zero, words 1..8 are the first 256 fraction bits.
@@ -39,8 +40,6 @@ static constexpr uint32_t invpi_tbl[9] = {0u,          0x28BE60DBu, 0x9391054Au,
                                           0x36D8A566u, 0x4F10E410u, 0x7F9458EAu, 0xF7AEF158u};
 
 }  // namespace impl
-
-namespace {
 
 using impl::bits;
 using impl::f32_from_bits;
@@ -153,7 +152,6 @@ inline int exp_c_fast(const std::complex<float>* a, std::complex<float>* y) {
   out[1] = im;
   return 0;
 }
-
 
 // ---- "ha" -----------------------------------------------------------------------
 
@@ -332,8 +330,6 @@ inline int exp_c_ha(const std::complex<float>* a, std::complex<float>* y) {
   const bool inf = ((bits(re) & 0x7FFFFFFFu) == 0x7F800000u) || ((bits(im) & 0x7FFFFFFFu) == 0x7F800000u);
   return (inf && bits(x) != 0x7F800000u) ? impl::status_from_code(3) : 0;
 }
-
-}  // namespace
 
 inline int exp_c_ep_gen_body(const std::complex<float>* a, std::complex<float>* y) { return exp_c_fast<false>(a, y); }
 inline int exp_c_la_gen_body(const std::complex<float>* a, std::complex<float>* y) { return exp_c_fast<true>(a, y); }

@@ -31,6 +31,7 @@ namespace exp_d_method {
 namespace {
 
 namespace impl {
+// The shared helpers (bit access, fused multiply-add, ...) stay visible as impl::.
 using namespace ::veld::crux::vm::detail::gpu::zanth::scalar::impl;
 
 // 2^(j/32) for j = 0..31: the fraction field of the rounded value with j
@@ -45,8 +46,6 @@ static constexpr _zop_dp_union_t __dexp_la_Tbl_exp_nolut[32] = {
 };
 
 }  // namespace impl
-
-namespace {
 
 using impl::bits;
 using impl::f32_from_bits;
@@ -193,8 +192,6 @@ inline int exp_d_ha(const double* in, double* out) {
   }
   return large_argument(x, hi, lo, p, out);
 }
-
-}  // namespace
 
 inline int exp_d_ep_gen_body(const double* in, double* out) { return exp_d_ep(in, out); }
 inline int exp_d_la_gen_body(const double* in, double* out) { return exp_d_la(impl::__dexp_la_Tbl_exp, in, out); }

@@ -23,8 +23,6 @@ namespace veld::crux::vm::detail::gpu::zanth::scalar {
 namespace exp_h_method {
 namespace {
 
-namespace {
-
 using impl::bits;
 using impl::f16_from_bits;
 using impl::f32_from_bits;
@@ -87,8 +85,6 @@ inline int exp_h_kernel(const half* in, half* out) {
   *out = fmah(z, w, half(0.0f));
   return 0;
 }
-
-}  // namespace
 
 inline int exp_h_ep_gen_body(const sycl::half* in, sycl::half* out) { return exp_h_kernel<false>(in, out); }
 inline int exp_h_la_gen_body(const sycl::half* in, sycl::half* out) { return exp_h_kernel<false>(in, out); }

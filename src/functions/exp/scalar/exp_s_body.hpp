@@ -24,8 +24,6 @@ namespace veld::crux::vm::detail::gpu::zanth::scalar {
 namespace exp_s_method {
 namespace {
 
-namespace {
-
 using impl::bits;
 using impl::f32_from_bits;
 using impl::fmaf;
@@ -90,8 +88,6 @@ inline int exp_s_kernel(const float* in, float* out) {
   *out = y;
   return impl::status_from_code(code);
 }
-
-}  // namespace
 
 inline int exp_s_ep_gen_body(const float* in, float* out) { return exp_s_kernel<false>(in, out); }
 inline int exp_s_la_gen_body(const float* in, float* out) { return exp_s_kernel<true>(in, out); }

@@ -24,8 +24,6 @@ namespace veld::crux::vm::detail::gpu::zanth::scalar {
 namespace exp_z_method {
 namespace {
 
-namespace {
-
 using impl::bits;
 using impl::f64_from_bits;
 using impl::f64_from_words;
@@ -171,8 +169,6 @@ inline int exp_z_fast(const std::complex<double>* a, std::complex<double>* y) {
   out[1] = f64_from_bits(bits(A) ^ im_flip);
   return st;
 }
-
-}  // namespace
 
 inline int exp_z_ep_gen_body(const std::complex<double>* a, std::complex<double>* y) { return exp_z_fast<false>(a, y); }
 inline int exp_z_la_gen_body(const std::complex<double>* a, std::complex<double>* y) { return exp_z_fast<true>(a, y); }

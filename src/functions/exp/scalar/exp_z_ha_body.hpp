@@ -31,6 +31,7 @@ namespace exp_z_ha_method {
 namespace {
 
 namespace impl {
+// The shared helpers (bit access, fused multiply-add, ...) stay visible as impl::.
 using namespace ::veld::crux::vm::detail::gpu::zanth::scalar::impl;
 
 constexpr double d(uint64_t u) { return f64_from_bits(u); }
@@ -333,7 +334,17 @@ inline double complex_exp_scalar_impl_final_round(int e, double h, double l, int
   const int tau = T - eta;
   const int alpha = (ep - eta) >> 1;
   const int beta = eta - (alpha + E);
-  const double result = fma(pow2_clamped(alpha) * pow2_clamped(beta), l, m * pow2_clamped(tau)) * pow2_clamped(eta);
+  // The tail's scale 2^(alpha+beta) = 2^(eta-E) can exceed the double range
+  // for a tiny head with a large exponent (e.g. exp(800 + 1e-270i)): the
+  // product of the two factors would be +inf, and inf*l gives a NaN or a tail
+  // that swamps the head. The tail itself, about 2^(eta-53), is in range, so
+  // then it is scaled one factor at a time. Everywhere else the single fused
+  // step stands as it is.
+  const double s_ab = pow2_clamped(alpha) * pow2_clamped(beta);
+  const double head = m * pow2_clamped(tau);
+  const double scaled =
+      s_ab == __builtin_inf() ? (l * pow2_clamped(alpha)) * pow2_clamped(beta) + head : fma(s_ab, l, head);
+  const double result = scaled * pow2_clamped(eta);
   const double ar = fabs(result);
   if (ar == __builtin_inf()) *overflow = 1;
   if (ar < d(0x0010000000000000ull)) *underflow = 1;
@@ -341,8 +352,6 @@ inline double complex_exp_scalar_impl_final_round(int e, double h, double l, int
 }
 
 }  // namespace impl
-
-namespace {
 
 using impl::bits;
 using impl::d;
@@ -578,8 +587,6 @@ inline int exp_z_ha(const std::complex<double>* a, std::complex<double>* y) {
   out[1] = im;
   return 0;
 }
-
-}  // namespace
 
 inline int exp_z_ha_nolut_body(const std::complex<double>* a, std::complex<double>* y) { return exp_z_ha(a, y); }
 

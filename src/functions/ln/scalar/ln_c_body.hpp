@@ -31,6 +31,7 @@ namespace ln_c_method {
 namespace {
 
 namespace impl {
+// The shared helpers (bit access, fused multiply-add, ...) stay visible as impl::.
 using namespace ::veld::crux::vm::detail::gpu::zanth::scalar::impl;
 
 // 65 rows {rcp_i, head_i, tail_i} and the constants of the double logarithm;
@@ -54,7 +55,6 @@ static constexpr double __cln_la_AtanCoutTab[251] = {
 static constexpr double __cln_ha_AtanCoutTab[251] = {
 #include "tables/ln_f64_atan_tab.inc"
 };
-
 
 // ---- double-precision building blocks of atan2 ------------------------------
 struct dd {
@@ -107,7 +107,6 @@ inline dd times_one_plus(dd q, double p) {
 }
 
 inline double with_sign_of(double v, bool negative) { return negative ? -v : v; }
-
 
 // atan2(y, x) in double with error-free transformations, rounded once to float.
 template <const double* Tab>
@@ -219,8 +218,6 @@ double ln_q(double Q) {
 }
 
 }  // namespace impl
-
-namespace {
 
 using impl::bits;
 using impl::f32_from_bits;
@@ -432,8 +429,6 @@ inline int ln_c(const std::complex<float>* a, std::complex<float>* res) {
   out[1] = im;
   return 0;
 }
-
-}  // namespace
 
 inline int ln_c_ep_gen_body(const std::complex<float>* a, std::complex<float>* r) {
   return ln_c<Level::ep, impl::__cln_ep_CoutTab, impl::__cln_ep_AtanCoutTab>(a, r);

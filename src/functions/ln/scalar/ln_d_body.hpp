@@ -30,6 +30,7 @@ namespace ln_d_method {
 namespace {
 
 namespace impl {
+// The shared helpers (bit access, fused multiply-add, ...) stay visible as impl::.
 using namespace ::veld::crux::vm::detail::gpu::zanth::scalar::impl;
 
 struct internal_dln_ep_data_t {
@@ -86,8 +87,6 @@ static constexpr double __dln_la_nolut_CoutTab[210] = {
 };
 
 }  // namespace impl
-
-namespace {
 
 using impl::bits;
 using impl::f64_from_bits;
@@ -208,8 +207,6 @@ inline int ln_d(const double* a, double* res, const internal_dln_ep_data_t& d, c
   *res = y;
   return impl::status_from_code(code);
 }
-
-}  // namespace
 
 inline int ln_d_ep_gen_body(const double* a, double* r) {
   return ln_d<Level::ep>(a, r, impl::internal_dln_ep_data, impl::__dln_ep_CoutTab);

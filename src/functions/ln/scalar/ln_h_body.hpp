@@ -22,8 +22,6 @@ namespace veld::crux::vm::detail::gpu::zanth::scalar {
 namespace ln_h_method {
 namespace {
 
-namespace {
-
 using impl::bits;
 using impl::f16_from_bits;
 using impl::f32_from_bits;
@@ -59,8 +57,6 @@ inline int ln_h(const sycl::half* a, sycl::half* res) {
   *res = out;
   return 0;
 }
-
-}  // namespace
 
 inline int ln_h_ep_gen_body(const sycl::half* a, sycl::half* r) { return ln_h(a, r); }
 inline int ln_h_la_gen_body(const sycl::half* a, sycl::half* r) { return ln_h(a, r); }

@@ -29,6 +29,7 @@ namespace ln_s_method {
 namespace {
 
 namespace impl {
+// The shared helpers (bit access, fused multiply-add, ...) stay visible as impl::.
 using namespace ::veld::crux::vm::detail::gpu::zanth::scalar::impl;
 
 // 65 rows {rcp_j, hi_j, lo_j} and the constants of the subnormal path
@@ -53,8 +54,6 @@ static constexpr float __sln_ha_nofp64_CoutTab[210] = {
 };
 
 }  // namespace impl
-
-namespace {
 
 using impl::bits;
 using impl::f32_from_bits;
@@ -175,8 +174,6 @@ inline int ln_s(const float* a, float* res, const float* tab) {
   *res = y;
   return impl::status_from_code(code);
 }
-
-}  // namespace
 
 inline int ln_s_ep_gen_body(const float* a, float* r) { return ln_s<Level::ep>(a, r, impl::__sln_ep_CoutTab); }
 inline int ln_s_la_gen_body(const float* a, float* r) { return ln_s<Level::la>(a, r, impl::__sln_la_CoutTab); }

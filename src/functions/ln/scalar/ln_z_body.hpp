@@ -28,8 +28,6 @@ namespace veld::crux::vm::detail::gpu::zanth::scalar {
 namespace ln_z_method {
 namespace {
 
-namespace {
-
 using impl::bits;
 using impl::f64_from_bits;
 using impl::fma;
@@ -166,8 +164,6 @@ inline int ln_z(const ZCoeffs<NA, NL>& c, const std::complex<double>* a, std::co
   out[1] = im;
   return 0;
 }
-
-}  // namespace
 
 inline int ln_z_ep_gen_body(const std::complex<double>* a, std::complex<double>* r) { return ln_z(kEp, a, r); }
 inline int ln_z_la_gen_body(const std::complex<double>* a, std::complex<double>* r) { return ln_z(kLa, a, r); }

@@ -35,6 +35,7 @@ namespace ln_z_ha_method {
 namespace {
 
 namespace impl {
+// The shared helpers (bit access, fused multiply-add, ...) stay visible as impl::.
 using namespace ::veld::crux::vm::detail::gpu::zanth::scalar::impl;
 
 struct dd {
@@ -104,7 +105,6 @@ constexpr uint64_t kLogB2[9] = {0xbfaf8520fcbe96e0ull, 0xbface4ed8a85e5bbull, 0x
                                 0xbfb24dedbee1a59full, 0xbfb55501dab58066ull, 0xbfb9999ccdf7a9b2ull,
                                 0xbfbfffffee70c177ull, 0xbfc55555556d8389ull, 0xbfcfffffffffe759ull};
 
-
 // Angles of the infinite operands: pi/4, 3pi/4, -pi/4, -3pi/4 by 2*sign(y) + sign(x).
 static constexpr double special_values_tab1_h[4] = {
     f64_from_bits(0x3fe921fb54442d18ull), f64_from_bits(0x4002d97c7f3321d2ull),
@@ -161,7 +161,6 @@ void complex_log_scalar_impl_atan_doit(double* hi, double* lo, double t_hi, doub
   *lo = r.l;
 }
 
-
 // v = m * 2^e with m in [1, 2), for a positive finite non-zero v.
 inline double normalise(double v, int& e) {
   int adj = 0;
@@ -181,7 +180,6 @@ inline dd dd_div(double u, double v) {
   const double c = -((p - u) + pe) / v;
   return fast_sum(q, c);
 }
-
 
 // Argument of x + iy on the special-operand path; *code gets 0, 1 (signaling
 // NaN) or 4 (underflow). The two flags receive the zero tests of y and x.
@@ -287,8 +285,6 @@ double complex_log_scalar_impl_imag(double y, double x, int* y_is_zero, int* x_i
 }
 
 }  // namespace impl
-
-namespace {
 
 using impl::bits;
 using impl::dd;
@@ -398,8 +394,6 @@ inline int ln_z_special(double x, double y, double* out) {
   if (code == 4) return impl::kStatusUnderflow;
   return 0;
 }
-
-}  // namespace
 
 inline int ln_z_ha_nolut_body(const std::complex<double>* a, std::complex<double>* res) {
   const double* in = impl::parts(a);

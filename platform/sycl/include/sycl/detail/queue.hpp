@@ -18,8 +18,19 @@ struct unnamed_kernel {};
 // so the kernel body is inlined into the loop; work items of a parallel_for
 // are independent by definition, which lets the loop vectorise without
 // aliasing checks.
+// On x86-64 with GCC the loop is also built for the AVX2+FMA and AVX-512
+// instruction sets and the best one is chosen at run time: the kernels'
+// explicit fma calls then become single instructions and the loop vectorises.
+// Results are the same bits in every clone (fma is exact either way, and
+// floating-point contraction stays off).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+#define CRUX_SYCL_KERNEL_LOOP_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#else
+#define CRUX_SYCL_KERNEL_LOOP_CLONES
+#endif
+
 template <class K>
-inline void run_items(const K& k, std::size_t n, std::size_t b, std::size_t e) {
+CRUX_SYCL_KERNEL_LOOP_CLONES void run_items(const K& k, std::size_t n, std::size_t b, std::size_t e) {
   if constexpr (std::is_invocable_v<const K&, id<1>>) {
     (void)n;
 #if defined(__clang__)
