@@ -1,10 +1,16 @@
-// Lists the SYCL devices, then runs kernels over USM and over a buffer on
-// the default device and checks the results.
+// A tour of libcrux_sycl_vm: lists the SYCL devices, then on each of them
+// computes exp, ln, abs and add through the library, over USM memory, a
+// buffer and a strided slice, with an error handler that records statuses
+// and fixes up overflows, and checks every result against the C library.
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <vector>
 
 #include <sycl/sycl.hpp>
+#include <veld/crux/vm.hpp>
+
+namespace vm = veld::crux::vm;
 
 namespace {
 
@@ -27,52 +33,105 @@ void list_devices() {
   }
 }
 
+// Relative distance, good enough to tell a right result from a wrong one.
+bool close(double got, double want) {
+  if (std::isinf(want)) return got == want;
+  return std::fabs(got - want) <= 1e-6 * std::fabs(want) + 1e-300;
+}
+
+bool run_on(sycl::queue& q) {
+  std::printf("\non \"%s\" (%s)\n", q.get_device().get_info<sycl::info::device::name>().c_str(),
+              type_name(q.get_device()));
+  bool ok = true;
+  constexpr std::int64_t n = 6;
+
+  // exp over shared USM, with an error handler: statuses per element, and
+  // results that report an overflow replaced by the largest float.
+  float* a = sycl::malloc_shared<float>(n, q);
+  float* y = sycl::malloc_shared<float>(n, q);
+  auto* st = sycl::malloc_shared<vm::enums::status>(n, q);
+  const float xs[n] = {-1.0f, 0.0f, 0.5f, 2.0f, 88.0f, 200.0f};
+  for (std::int64_t i = 0; i < n; ++i) {
+    a[i] = xs[i];
+    st[i] = vm::enums::status::success;  // only failing elements are written
+  }
+  vm::detail::error_handler<float> eh(st, n, vm::enums::status::overflow, 3.4028235e38f);
+  vm::exp(q, n, a, y, {}, vm::enums::mode::ha, eh).wait();
+  std::printf("  exp  (float, USM, ha):");
+  for (std::int64_t i = 0; i < n; ++i) {
+    std::printf(" %.7g", y[i]);
+    const bool over = xs[i] > 175.0f;  // float exp reports overflow beyond its two-step range
+    ok = ok && (over ? y[i] == 3.4028235e38f && st[i] == vm::enums::status::overflow
+                     : close(y[i], std::exp(static_cast<double>(xs[i]))));
+  }
+  std::printf("   statuses:");
+  for (std::int64_t i = 0; i < n; ++i) std::printf(" 0x%x", static_cast<unsigned>(st[i]));
+  std::printf("\n");
+
+  // ln over a buffer, in double; the results come back when the buffer goes.
+  std::vector<double> d = {0.5, 1.0, 2.0, 10.0, 1e300, 3.0};
+  std::vector<double> l(n);
+  {
+    sycl::buffer<double, 1> bd(d.data(), sycl::range<1>(n));
+    sycl::buffer<double, 1> bl(l.data(), sycl::range<1>(n));
+    vm::ln(q, n, bd, bl, vm::enums::mode::la);
+  }
+  std::printf("  ln   (double, buffer, la):");
+  for (std::int64_t i = 0; i < n; ++i) {
+    std::printf(" %.6g", l[i]);
+    ok = ok && close(l[i], std::log(d[i]));
+  }
+  std::printf("\n");
+
+  // abs of complex numbers (their moduli) taken from every second element.
+  using cf = std::complex<float>;
+  cf* z = sycl::malloc_shared<cf>(2 * n, q);
+  float* m = sycl::malloc_shared<float>(n, q);
+  for (std::int64_t i = 0; i < 2 * n; ++i) z[i] = cf(3.0f * static_cast<float>(i), 4.0f * static_cast<float>(i));
+  vm::abs(q, z, veld::crux::slice{0, n, 2}, m, veld::crux::slice{0, n, 1}).wait();
+  std::printf("  abs  (complex float, slice of stride 2):");
+  for (std::int64_t i = 0; i < n; ++i) {
+    std::printf(" %g", m[i]);
+    ok = ok && m[i] == 10.0f * static_cast<float>(i);
+  }
+  std::printf("\n");
+
+  // add of two vectors, ep accuracy (addition is exact at every level).
+  double* p = sycl::malloc_shared<double>(n, q);
+  double* r = sycl::malloc_shared<double>(n, q);
+  double* s = sycl::malloc_shared<double>(n, q);
+  for (std::int64_t i = 0; i < n; ++i) {
+    p[i] = 0.25 * static_cast<double>(i);
+    r[i] = 1.0 - static_cast<double>(i);
+  }
+  vm::add(q, n, p, r, s, {}, vm::enums::mode::ep).wait();
+  std::printf("  add  (double, USM, ep):");
+  for (std::int64_t i = 0; i < n; ++i) {
+    std::printf(" %g", s[i]);
+    ok = ok && s[i] == p[i] + r[i];
+  }
+  std::printf("\n  queue status word: 0x%x\n", static_cast<unsigned>(vm::get_status(q)));
+
+  for (void* ptr : {static_cast<void*>(a), static_cast<void*>(y), static_cast<void*>(st), static_cast<void*>(z),
+                    static_cast<void*>(m), static_cast<void*>(p), static_cast<void*>(r), static_cast<void*>(s)})
+    sycl::free(ptr, q);
+  return ok;
+}
+
 }  // namespace
 
 int main() {
   list_devices();
-
-  sycl::queue q;
-  std::printf("\nrunning on \"%s\"\n", q.get_device().get_info<sycl::info::device::name>().c_str());
   bool ok = true;
-
-  // USM: y = 2x + 1 in device memory, filled from and copied back to the host.
-  constexpr std::size_t n = 8;
-  std::vector<float> x(n), y(n);
-  for (std::size_t i = 0; i < n; ++i) x[i] = static_cast<float>(i);
-  float* dx = sycl::malloc_device<float>(n, q);
-  float* dy = sycl::malloc_device<float>(n, q);
-  auto copied = q.memcpy(dx, x.data(), n * sizeof(float));
-  auto kernel = q.submit([&](sycl::handler& h) {
-    h.depends_on(copied);
-    h.parallel_for(sycl::range<1>(n), [=](sycl::id<1> i) { dy[i] = 2.0f * dx[i] + 1.0f; });
-  });
-  q.memcpy(y.data(), dy, n * sizeof(float), kernel).wait_and_throw();
-  std::printf("\nUSM     2x+1 :");
-  for (std::size_t i = 0; i < n; ++i) {
-    std::printf(" %g", y[i]);
-    ok = ok && y[i] == 2.0f * x[i] + 1.0f;
+  for (const auto& dev : sycl::device::get_devices()) {
+    sycl::queue q(dev);
+    try {
+      ok = run_on(q) && ok;
+    } catch (const std::exception& e) {
+      std::printf("  failed: %s\n", e.what());
+      ok = false;
+    }
   }
-  std::printf("\n");
-  sycl::free(dx, q);
-  sycl::free(dy, q);
-
-  // Buffer: square roots in half precision, written back when the buffer goes.
-  std::vector<sycl::half> s(n);
-  {
-    sycl::buffer<sycl::half, 1> b(s.data(), sycl::range<1>(n));
-    q.submit([&](sycl::handler& h) {
-      sycl::accessor a(b, h, sycl::write_only);
-      h.parallel_for(sycl::range<1>(n), [=](sycl::item<1> it) {
-        a[it.get_id()] = sycl::sqrt(sycl::half(static_cast<float>(it.get_linear_id())));
-      });
-    });
-  }
-  std::printf("buffer  sqrt(i) in half:");
-  for (std::size_t i = 0; i < n; ++i) {
-    std::printf(" %.4g", static_cast<float>(s[i]));
-    ok = ok && s[i] == sycl::half(std::sqrt(static_cast<float>(i)));
-  }
-  std::printf("\n\nresults %s\n", ok ? "correct" : "WRONG");
+  std::printf("\nresults %s\n", ok ? "correct" : "WRONG");
   return ok ? 0 : 1;
 }

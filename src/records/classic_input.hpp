@@ -11,6 +11,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <veld/crux/exception.hpp>
@@ -196,66 +197,69 @@ private:
     }
 };
 
-namespace linear {
-template <typename CT, typename CR>
-class v11 : public typed_vxx<CT, CR> {
-public:
-    bool check(bool raise) const override { return typed_vxx<CT, CR>::check(raise); }
-};
-} // namespace linear
+// The leaves: linear/strided::v11 (one input) and linear/strided::v21 (two
+// inputs, two entries per input field).  They add nothing to the typed record.
+#define CRUX_CLASSIC_INPUT_LEAF(form, kind)                                        \
+    namespace form {                                                               \
+    template <typename CT, typename CR>                                            \
+    class kind : public typed_vxx<CT, CR> {                                        \
+    public:                                                                        \
+        bool check(bool raise) const override { return typed_vxx<CT, CR>::check(raise); } \
+    };                                                                             \
+    }
 
-namespace strided {
-template <typename CT, typename CR>
-class v11 : public typed_vxx<CT, CR> {
-public:
-    bool check(bool raise) const override { return typed_vxx<CT, CR>::check(raise); }
-};
-} // namespace strided
+CRUX_CLASSIC_INPUT_LEAF(linear, v11)
+CRUX_CLASSIC_INPUT_LEAF(strided, v11)
+CRUX_CLASSIC_INPUT_LEAF(linear, v21)
+CRUX_CLASSIC_INPUT_LEAF(strided, v21)
+#undef CRUX_CLASSIC_INPUT_LEAF
 
-// Leaves of kind v21 (two inputs): the same fields, two entries per input field.
-namespace linear {
-template <typename CT, typename CR>
-class v21 : public typed_vxx<CT, CR> {
-public:
-    bool check(bool raise) const override { return typed_vxx<CT, CR>::check(raise); }
-};
-} // namespace linear
+// Builders in four forms per kind: OpenMP contiguous and increment forms
+// (the caller's interop object, no handler), host contiguous and slice forms
+// (the host driver's classic handler).  They validate nothing.
+namespace build {
 
-namespace strided {
-template <typename CT, typename CR>
-class v21 : public typed_vxx<CT, CR> {
-public:
-    bool check(bool raise) const override { return typed_vxx<CT, CR>::check(raise); }
-};
-} // namespace strided
-
-// OpenMP contiguous form.
-template <typename CT, typename CR>
-linear::v11<CT, CR> make_v11(const std::string& name, long n, const CT* a, CR* y, long mode, void* interop) {
-    linear::v11<CT, CR> r;
+// The fields every form sets, and the pointers of the inputs and the output.
+template <typename Leaf, typename CT, typename CR>
+[[gnu::always_inline]] inline Leaf record(const std::string& name, long n, long mode, void* interop,
+                                          classic_error_handler* eh, std::vector<const CT*> in, CR* y) {
+    Leaf r;
     r.name = name;
     r.n = n;
     r.mode = mode;
     r.interop = interop;
-    r.eh = nullptr;
-    r.ptr_in = {a};
+    r.eh = eh;
+    r.ptr_in = std::move(in);
     r.ptr_out = {y};
     return r;
+}
+
+// Host slice form: the strider's geometry, its element count as o_size.
+template <typename Leaf, int NI>
+[[gnu::always_inline]] inline void geometry(Leaf& r, const strider<NI, 1>& s) {
+    r.cyclic = s.cyclic;
+    r.i_start.assign(s.in_start, s.in_start + NI);
+    r.i_size.assign(s.in_size, s.in_size + NI);
+    r.i_stride.assign(s.in_stride, s.in_stride + NI);
+    r.o_start = {s.out_start[0]};
+    r.o_size = {s.neval};
+    r.o_stride = {s.out_stride[0]};
+}
+
+} // namespace build
+
+// OpenMP contiguous form.
+template <typename CT, typename CR>
+linear::v11<CT, CR> make_v11(const std::string& name, long n, const CT* a, CR* y, long mode, void* interop) {
+    return build::record<linear::v11<CT, CR>, CT, CR>(name, n, mode, interop, nullptr, {a}, y);
 }
 
 // OpenMP increment form.
 template <typename CT, typename CR>
 strided::v11<CT, CR> make_v11(const std::string& name, long n, const CT* a, long inca, CR* y, long incy,
                               long mode, void* interop) {
-    strided::v11<CT, CR> r;
-    r.name = name;
-    r.n = n;
-    r.mode = mode;
-    r.interop = interop;
-    r.eh = nullptr;
-    r.ptr_in = {a};
+    auto r = build::record<strided::v11<CT, CR>, CT, CR>(name, n, mode, interop, nullptr, {a}, y);
     r.stride_in = {inca};
-    r.ptr_out = {y};
     r.stride_out = {incy};
     return r;
 }
@@ -264,107 +268,48 @@ strided::v11<CT, CR> make_v11(const std::string& name, long n, const CT* a, long
 template <typename CT, typename CR>
 linear::v11<CT, CR> make_v11(const std::string& name, long n, const CT* a, CR* y, long mode,
                              classic_error_handler* eh) {
-    linear::v11<CT, CR> r;
-    r.name = name;
-    r.n = n;
-    r.mode = mode;
-    r.interop = nullptr;
-    r.eh = eh;
-    r.ptr_in = {a};
-    r.ptr_out = {y};
-    return r;
+    return build::record<linear::v11<CT, CR>, CT, CR>(name, n, mode, nullptr, eh, {a}, y);
 }
 
-// Host slice form: the strider's element count becomes o_size.
+// Host slice form.
 template <typename CT, typename CR>
 strided::v11<CT, CR> make_v11(const std::string& name, strider<1, 1> s, const CT* a, CR* y, long mode,
                               classic_error_handler* eh) {
-    strided::v11<CT, CR> r;
-    r.name = name;
-    r.n = 0;
-    r.mode = mode;
-    r.interop = nullptr;
-    r.eh = eh;
-    r.i_start = {s.in_start[0]};
-    r.i_size = {s.in_size[0]};
-    r.i_stride = {s.in_stride[0]};
-    r.o_start = {s.out_start[0]};
-    r.o_size = {s.neval};
-    r.o_stride = {s.out_stride[0]};
-    r.cyclic = s.cyclic;
-    r.ptr_in = {a};
-    r.ptr_out = {y};
+    auto r = build::record<strided::v11<CT, CR>, CT, CR>(name, 0, mode, nullptr, eh, {a}, y);
+    build::geometry(r, s);
     return r;
 }
 
-// Builders of kind v21 in the same four forms.  They validate nothing.
-
-// OpenMP contiguous form.
+// OpenMP contiguous form, two inputs.
 template <typename CT, typename CR>
 linear::v21<CT, CR> make_v21(const std::string& name, long n, const CT* a, const CT* b, CR* y, long mode,
                              void* interop) {
-    linear::v21<CT, CR> r;
-    r.name = name;
-    r.n = n;
-    r.mode = mode;
-    r.interop = interop;
-    r.eh = nullptr;
-    r.ptr_in = {a, b};
-    r.ptr_out = {y};
-    return r;
+    return build::record<linear::v21<CT, CR>, CT, CR>(name, n, mode, interop, nullptr, {a, b}, y);
 }
 
-// OpenMP increment form.
+// OpenMP increment form, two inputs.
 template <typename CT, typename CR>
 strided::v21<CT, CR> make_v21(const std::string& name, long n, const CT* a, long inca, const CT* b, long incb,
                               CR* y, long incy, long mode, void* interop) {
-    strided::v21<CT, CR> r;
-    r.name = name;
-    r.n = n;
-    r.mode = mode;
-    r.interop = interop;
-    r.eh = nullptr;
-    r.ptr_in = {a, b};
+    auto r = build::record<strided::v21<CT, CR>, CT, CR>(name, n, mode, interop, nullptr, {a, b}, y);
     r.stride_in = {inca, incb};
-    r.ptr_out = {y};
     r.stride_out = {incy};
     return r;
 }
 
-// Host contiguous form.
+// Host contiguous form, two inputs.
 template <typename CT, typename CR>
 linear::v21<CT, CR> make_v21(const std::string& name, long n, const CT* a, const CT* b, CR* y, long mode,
                              classic_error_handler* eh) {
-    linear::v21<CT, CR> r;
-    r.name = name;
-    r.n = n;
-    r.mode = mode;
-    r.interop = nullptr;
-    r.eh = eh;
-    r.ptr_in = {a, b};
-    r.ptr_out = {y};
-    return r;
+    return build::record<linear::v21<CT, CR>, CT, CR>(name, n, mode, nullptr, eh, {a, b}, y);
 }
 
-// Host slice form: the strider's geometry, its element count as o_size.
+// Host slice form, two inputs.
 template <typename CT, typename CR>
 strided::v21<CT, CR> make_v21(const std::string& name, strider<2, 1> s, const CT* a, const CT* b, CR* y, long mode,
                               classic_error_handler* eh) {
-    strided::v21<CT, CR> r;
-    r.name = name;
-    r.n = 0;
-    r.mode = mode;
-    r.interop = nullptr;
-    r.eh = eh;
-    r.ptr_in = {a, b};
-    r.ptr_out = {y};
-    r.cyclic = s.cyclic;
-    r.i_start = {s.in_start[0], s.in_start[1]};
-    r.i_size = {s.in_size[0], s.in_size[1]};
-    r.i_stride = {s.in_stride[0], s.in_stride[1]};
-    r.o_start = {s.out_start[0]};
-    r.o_size = {s.neval};
-    r.o_stride = {s.out_stride[0]};
+    auto r = build::record<strided::v21<CT, CR>, CT, CR>(name, 0, mode, nullptr, eh, {a, b}, y);
+    build::geometry(r, s);
     return r;
 }
 

@@ -15,60 +15,41 @@
 
 namespace veld::crux::vm::detail::kinds {
 
-struct v11 {
-    static constexpr int inputs = 1;
-    static constexpr const char* name = "v11";
+// A kind is named after its record leaves (input::usm::linear::<kind>, ...,
+// classic::input::strided::<kind>) and builder (classic::input::make_<kind>);
+// linear_fn/increment_fn name the classic function types of its
+// contiguous and increment calls in classic::input::typed_vxx.
+#define CRUX_VM_KIND(kind, n_inputs, linear_fn_name, increment_fn_name)                   \
+    struct kind {                                                                          \
+        static constexpr int inputs = n_inputs;                                            \
+        static constexpr const char* name = #kind;                                         \
+                                                                                           \
+        template <typename T, typename R>                                                  \
+        using usm_linear = input::usm::linear::kind<T, R>;                                 \
+        template <typename T, typename R>                                                  \
+        using usm_strided = input::usm::strided::kind<T, R>;                               \
+        template <typename T, typename R>                                                  \
+        using buffer_linear = input::buffer::linear::kind<T, R>;                           \
+        template <typename T, typename R>                                                  \
+        using buffer_strided = input::buffer::strided::kind<T, R>;                         \
+                                                                                           \
+        template <typename CT, typename CR>                                                \
+        using classic_linear = classic::input::linear::kind<CT, CR>;                       \
+        template <typename CT, typename CR>                                                \
+        using classic_strided = classic::input::strided::kind<CT, CR>;                     \
+        template <typename CT, typename CR>                                                \
+        using linear_fn = typename classic::input::typed_vxx<CT, CR>::linear_fn_name;      \
+        template <typename CT, typename CR>                                                \
+        using increment_fn = typename classic::input::typed_vxx<CT, CR>::increment_fn_name; \
+                                                                                           \
+        template <typename CT, typename CR, typename... A>                                 \
+        static auto make_classic(A&&... args) {                                            \
+            return classic::input::make_##kind<CT, CR>(std::forward<A>(args)...);          \
+        }                                                                                  \
+    };
 
-    template <typename T, typename R>
-    using usm_linear = input::usm::linear::v11<T, R>;
-    template <typename T, typename R>
-    using usm_strided = input::usm::strided::v11<T, R>;
-    template <typename T, typename R>
-    using buffer_linear = input::buffer::linear::v11<T, R>;
-    template <typename T, typename R>
-    using buffer_strided = input::buffer::strided::v11<T, R>;
-
-    template <typename CT, typename CR>
-    using classic_linear = classic::input::linear::v11<CT, CR>;
-    template <typename CT, typename CR>
-    using classic_strided = classic::input::strided::v11<CT, CR>;
-    template <typename CT, typename CR>
-    using linear_fn = typename classic::input::typed_vxx<CT, CR>::linear_fn;
-    template <typename CT, typename CR>
-    using increment_fn = typename classic::input::typed_vxx<CT, CR>::increment_fn;
-
-    template <typename CT, typename CR, typename... A>
-    static auto make_classic(A&&... args) {
-        return classic::input::make_v11<CT, CR>(std::forward<A>(args)...);
-    }
-};
-
-struct v21 {
-    static constexpr int inputs = 2;
-    static constexpr const char* name = "v21";
-
-    template <typename T, typename R>
-    using usm_linear = input::usm::linear::v21<T, R>;
-    template <typename T, typename R>
-    using usm_strided = input::usm::strided::v21<T, R>;
-    template <typename T, typename R>
-    using buffer_linear = input::buffer::linear::v21<T, R>;
-    template <typename T, typename R>
-    using buffer_strided = input::buffer::strided::v21<T, R>;
-
-    template <typename CT, typename CR>
-    using classic_linear = classic::input::linear::v21<CT, CR>;
-    template <typename CT, typename CR>
-    using classic_strided = classic::input::strided::v21<CT, CR>;
-    template <typename CT, typename CR>
-    using linear_fn = typename classic::input::typed_vxx<CT, CR>::linear2_fn;
-    template <typename CT, typename CR>
-    using increment_fn = typename classic::input::typed_vxx<CT, CR>::increment2_fn;
-
-    template <typename CT, typename CR, typename... A>
-    static auto make_classic(A&&... args) {
-        return classic::input::make_v21<CT, CR>(std::forward<A>(args)...);
-    }
-};
+CRUX_VM_KIND(v11, 1, linear_fn, increment_fn)
+CRUX_VM_KIND(v21, 2, linear2_fn, increment2_fn)
+#undef CRUX_VM_KIND
 
 } // namespace veld::crux::vm::detail::kinds

@@ -30,8 +30,8 @@ macro(crux_measure_function name)
 endmacro()
 
 crux_measure_function(abs API_CPU API_GPU CLASSIC Abs)
-crux_measure_function(exp API_GPU)
-crux_measure_function(ln API_GPU)
+crux_measure_function(exp API_CPU API_GPU CLASSIC Exp)
+crux_measure_function(ln API_CPU API_GPU CLASSIC Ln)
 
 # The generated header the tool and the benchmarks include.
 set(CRUX_MEASURE_GENERATED_DIR ${PROJECT_BINARY_DIR}/measure)

@@ -15,56 +15,6 @@
 #include <veld/crux/vm/enums.hpp>
 #include <veld/crux/vm/error_handler.hpp>
 
-// The six forms of f for the type pair (Tin, Tout), ending with the mode word.
-#define CRUX_VM_DECLARE_V11(f, Tin, Tout)                                                        \
-    sycl::event f(sycl::queue& q, std::int64_t n, const Tin* a, Tout* y,                           \
-                  const std::vector<sycl::event>& deps = {},                                       \
-                  ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined); \
-    sycl::event f(sycl::queue& q, std::int64_t n, sycl::buffer<Tin, 1>& a,                        \
-                  sycl::buffer<Tout, 1>& y,                                                        \
-                  ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined); \
-    sycl::event f(sycl::queue& q, sycl::span<const Tin> a, sycl::span<Tout> y,                    \
-                  const std::vector<sycl::event>& deps = {},                                       \
-                  ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined); \
-    sycl::event f(sycl::queue& q, const Tin* a, ::veld::crux::slice sa, Tout* y,                  \
-                  ::veld::crux::slice sy, const std::vector<sycl::event>& deps = {},               \
-                  ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined); \
-    sycl::event f(sycl::queue& q, sycl::buffer<Tin, 1>& a, ::veld::crux::slice sa,                \
-                  sycl::buffer<Tout, 1>& y, ::veld::crux::slice sy,                                \
-                  ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined); \
-    sycl::event f(sycl::queue& q, sycl::span<const Tin> a, ::veld::crux::slice sa,                \
-                  sycl::span<Tout> y, ::veld::crux::slice sy,                                      \
-                  const std::vector<sycl::event>& deps = {},                                       \
-                  ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined);
-
-// The six forms of f for (Tin, Tout) with the caller's error handler last.
-#define CRUX_VM_DECLARE_V11_EH(f, Tin, Tout)                                                     \
-    sycl::event f(sycl::queue& q, std::int64_t n, const Tin* a, Tout* y,                           \
-                  const std::vector<sycl::event>& deps = {},                                       \
-                  ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined, \
-                  const ::veld::crux::vm::detail::error_handler<Tout>& eh = {});                   \
-    sycl::event f(sycl::queue& q, std::int64_t n, sycl::buffer<Tin, 1>& a,                        \
-                  sycl::buffer<Tout, 1>& y,                                                        \
-                  ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined, \
-                  const ::veld::crux::vm::detail::error_handler<Tout>& eh = {});                   \
-    sycl::event f(sycl::queue& q, sycl::span<const Tin> a, sycl::span<Tout> y,                    \
-                  const std::vector<sycl::event>& deps = {},                                       \
-                  ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined, \
-                  const ::veld::crux::vm::detail::error_handler<Tout>& eh = {});                   \
-    sycl::event f(sycl::queue& q, const Tin* a, ::veld::crux::slice sa, Tout* y,                  \
-                  ::veld::crux::slice sy, const std::vector<sycl::event>& deps = {},               \
-                  ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined, \
-                  const ::veld::crux::vm::detail::error_handler<Tout>& eh = {});                   \
-    sycl::event f(sycl::queue& q, sycl::buffer<Tin, 1>& a, ::veld::crux::slice sa,                \
-                  sycl::buffer<Tout, 1>& y, ::veld::crux::slice sy,                                \
-                  ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined, \
-                  const ::veld::crux::vm::detail::error_handler<Tout>& eh = {});                   \
-    sycl::event f(sycl::queue& q, sycl::span<const Tin> a, ::veld::crux::slice sa,                \
-                  sycl::span<Tout> y, ::veld::crux::slice sy,                                      \
-                  const std::vector<sycl::event>& deps = {},                                       \
-                  ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined, \
-                  const ::veld::crux::vm::detail::error_handler<Tout>& eh = {});
-
 // The trailing parameters of every form: dependency list (not in the buffer
 // forms), mode word and, for the functions that report through an error
 // handler, the handler.
@@ -72,6 +22,25 @@
 #define CRUX_VM_MODE_PARAM ::veld::crux::vm::enums::mode mode = ::veld::crux::vm::enums::mode::not_defined
 #define CRUX_VM_NO_EH_DECL
 #define CRUX_VM_EH_DECL(T) , const ::veld::crux::vm::detail::error_handler<T>& eh = {}
+
+// The six forms of a one-input f for the type pair (Tin, Tout): y[i] = f(a[i]).
+#define CRUX_VM_DECLARE_V11_FORMS(f, Tin, Tout, EH)                                                          \
+    sycl::event f(sycl::queue& q, std::int64_t n, const Tin* a, Tout* y, CRUX_VM_DEPS_PARAM                 \
+                      CRUX_VM_MODE_PARAM EH);                                                               \
+    sycl::event f(sycl::queue& q, std::int64_t n, sycl::buffer<Tin, 1>& a, sycl::buffer<Tout, 1>& y,        \
+                  CRUX_VM_MODE_PARAM EH);                                                                  \
+    sycl::event f(sycl::queue& q, sycl::span<const Tin> a, sycl::span<Tout> y, CRUX_VM_DEPS_PARAM           \
+                      CRUX_VM_MODE_PARAM EH);                                                               \
+    sycl::event f(sycl::queue& q, const Tin* a, ::veld::crux::slice sa, Tout* y, ::veld::crux::slice sy,    \
+                  CRUX_VM_DEPS_PARAM CRUX_VM_MODE_PARAM EH);                                               \
+    sycl::event f(sycl::queue& q, sycl::buffer<Tin, 1>& a, ::veld::crux::slice sa, sycl::buffer<Tout, 1>& y, \
+                  ::veld::crux::slice sy, CRUX_VM_MODE_PARAM EH);                                          \
+    sycl::event f(sycl::queue& q, sycl::span<const Tin> a, ::veld::crux::slice sa, sycl::span<Tout> y,       \
+                  ::veld::crux::slice sy, CRUX_VM_DEPS_PARAM CRUX_VM_MODE_PARAM EH);
+
+// The six forms ending with the mode word, or with the caller's error handler last.
+#define CRUX_VM_DECLARE_V11(f, Tin, Tout) CRUX_VM_DECLARE_V11_FORMS(f, Tin, Tout, CRUX_VM_NO_EH_DECL)
+#define CRUX_VM_DECLARE_V11_EH(f, Tin, Tout) CRUX_VM_DECLARE_V11_FORMS(f, Tin, Tout, CRUX_VM_EH_DECL(Tout))
 
 // The six forms of a two-input f over the element type T: y[i] = f(a[i], b[i]).
 #define CRUX_VM_DECLARE_V21_FORMS(f, T, EH)                                                                 \
