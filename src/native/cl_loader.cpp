@@ -3,7 +3,8 @@
 //
 // The entry points are listed once, in resolution order, in cl_functions.inc
 // (generated from the Khronos header); the pointer variables, the
-// pass-throughs and the look-up loop all expand from that list.
+// pass-throughs and the look-up slots all expand from that list; the load
+// itself is the shared one of native/loader_once.hpp.
 #define CL_TARGET_OPENCL_VERSION 300
 #include <CL/cl.h>
 #include <dlfcn.h>
@@ -12,14 +13,14 @@
 #include <type_traits>
 
 #include "crux_core.h"
+#include "native/loader_once.hpp"
 #include "native/runtime_loaders.hpp"
 
 namespace {
 
-// Guarded by the core library's lock on lock_word; a set state is final.
-volatile std::int32_t lock_word;
-std::int32_t load_state;        // 0 not tried, 1 loaded, -1 failed
-std::int32_t load_result = -1;  // what every crux_cl_load_lib returns
+namespace loader = veld::crux::native::loader;
+
+loader::state state;
 
 // What a pass-through returns when the core library's exit comes back:
 // 2 for an OpenCL status, a null handle or pointer, nothing for void.
@@ -44,18 +45,14 @@ extern "C" {
 
 namespace {
 
-struct Slot {
-  const char* name;
-  void (*store)(void*);
-};
+void* open_runtime() {
+  if (crux_serv_libc_is_static()) return dlopen("libOpenCL.so.1", RTLD_LAZY | RTLD_GLOBAL);
+  void* lib = dlopen("libOpenCL.so.1", RTLD_LAZY);
+  return lib ? lib : dlopen("libOpenCL.so.1", RTLD_LAZY | RTLD_GLOBAL);
+}
 
-// The pointers are read without the lock: release stores here, acquire loads
-// in the pass-throughs.
-const Slot slots[] = {
-#define CRUX_CL_FN(R, name, params, args)                                                        \
-  {#name, [](void* sym) {                                                                        \
-     __atomic_store_n(&crux_fp_##name, reinterpret_cast<decltype(&::name)>(sym), __ATOMIC_RELEASE); \
-   }},
+const loader::slot slots[] = {
+#define CRUX_CL_FN(R, name, params, args) {#name, [](void* sym) { loader::publish(&crux_fp_##name, sym); }},
 #include "native/cl_functions.inc"
 #undef CRUX_CL_FN
 };
@@ -63,36 +60,7 @@ static_assert(sizeof(slots) / sizeof(slots[0]) == 98);
 
 }  // namespace
 
-extern "C" int crux_cl_load_lib(void) {
-  crux_serv_lock(&lock_word);
-  if (load_state != 0) {
-    load_result = load_state == 1 ? 0 : -1;
-    crux_serv_unlock(&lock_word);
-    return load_result;
-  }
-  void* lib = nullptr;
-  if (crux_serv_libc_is_static()) {
-    lib = dlopen("libOpenCL.so.1", RTLD_LAZY | RTLD_GLOBAL);
-  } else {
-    lib = dlopen("libOpenCL.so.1", RTLD_LAZY);
-    if (!lib) lib = dlopen("libOpenCL.so.1", RTLD_LAZY | RTLD_GLOBAL);
-  }
-  if (lib) {
-    bool all = true;
-    for (const Slot& slot : slots) {
-      void* sym = dlsym(lib, slot.name);
-      if (!sym) {
-        all = false;
-        break;
-      }
-      slot.store(sym);
-    }
-    if (all) load_result = 0;
-  }
-  load_state = load_result == 0 ? 1 : -1;
-  crux_serv_unlock(&lock_word);
-  return load_result;
-}
+extern "C" int crux_cl_load_lib(void) { return loader::load_once(state, open_runtime, slots); }
 
 extern "C" int crux_cl_init(void) {
   if (crux_cl_load_lib() != 0) return -1;
@@ -102,17 +70,11 @@ extern "C" int crux_cl_init(void) {
 // Each pass-through forwards its arguments unchanged, loading the runtime on
 // first use; a runtime without the entry point ends the process through the
 // core library's interface exit.
-#define CRUX_CL_FN(R, name, params, args)                                   \
-  extern "C" R crux_##name params {                                          \
-    auto f = __atomic_load_n(&crux_fp_##name, __ATOMIC_ACQUIRE);             \
-    if (!f) {                                                                \
-      crux_cl_load_lib();                                                    \
-      f = __atomic_load_n(&crux_fp_##name, __ATOMIC_ACQUIRE);                \
-    }                                                                        \
-    if (f) return f args;                                                    \
-    crux_serv_print(0, CRUX_SERV_MSG_ENTRY_NOT_FOUND, 1, "'" #name "'");     \
-    crux_serv_iface_exit(2);                                                 \
-    return missing_entry_result<R>();                                        \
+#define CRUX_CL_FN(R, name, params, args)                                                          \
+  extern "C" R crux_##name params {                                                                 \
+    auto f = loader::resolve(&crux_fp_##name, crux_cl_load_lib, crux_serv_iface_exit, "'" #name "'"); \
+    if (f) return f args;                                                                           \
+    return missing_entry_result<R>();                                                               \
   }
 #include "native/cl_functions.inc"
 #undef CRUX_CL_FN

@@ -3,12 +3,14 @@
 // The runtime is opened once, on first use, with lazy binding and global
 // symbol visibility, and stays open for the life of the process.  Its four
 // interop entry points are resolved in a fixed order; the ones resolved before
-// a missing name stay usable even though the load as a whole counts as failed.
+// a missing name stay usable even though the load as a whole counts as failed
+// (the shared load of native/loader_once.hpp).
 #include <dlfcn.h>
 
 #include <cstdint>
 
 #include "crux_core.h"
+#include "native/loader_once.hpp"
 #include "native/runtime_loaders.hpp"
 
 extern "C" {
@@ -20,72 +22,28 @@ crux_ompx_interop_add_completion_callback_t crux_fp_ompx_interop_add_completion_
 
 namespace {
 
-// Guarded by the core library's lock on lock_word; a set state is final.
-volatile std::int32_t lock_word;
-std::int32_t load_state;         // 0 not tried, 1 loaded, -1 failed
-std::int32_t load_result = -1;   // what every crux_omp_load_lib returns
+namespace loader = veld::crux::native::loader;
 
-// The pointers are read without the lock: publish them with release stores
-// and read them with acquire loads.
-template <class F>
-void publish(F* slot, void* sym) {
-  __atomic_store_n(slot, reinterpret_cast<F>(sym), __ATOMIC_RELEASE);
-}
+loader::state state;
 
-template <class F>
-F read(F* slot) {
-  return __atomic_load_n(slot, __ATOMIC_ACQUIRE);
-}
+void* open_runtime() { return dlopen("libomptarget.so", RTLD_LAZY | RTLD_GLOBAL); }
 
-// Returns the entry point, loading the runtime first when needed; a runtime
-// that cannot provide it ends the process through the core library.
 template <class F>
 F resolve(F* slot, const char* quoted_name) {
-  F f = read(slot);
-  if (f) return f;
-  crux_omp_load_lib();
-  f = read(slot);
-  if (f) return f;
-  crux_serv_print(0, CRUX_SERV_MSG_ENTRY_NOT_FOUND, 1, quoted_name);
-  crux_serv_exit(2);
-  return nullptr;
+  return loader::resolve(slot, crux_omp_load_lib, crux_serv_exit, quoted_name);
 }
 
 }  // namespace
 
 extern "C" int crux_omp_load_lib(void) {
-  crux_serv_lock(&lock_word);
-  if (load_state != 0) {
-    load_result = load_state == 1 ? 0 : -1;
-    crux_serv_unlock(&lock_word);
-    return load_result;
-  }
-  if (void* lib = dlopen("libomptarget.so", RTLD_LAZY | RTLD_GLOBAL)) {
-    struct Slot {
-      const char* name;
-      void (*store)(void*);
-    };
-    static const Slot slots[] = {
-        {"omp_get_interop_int", [](void* s) { publish(&crux_fp_omp_get_interop_int, s); }},
-        {"omp_get_interop_ptr", [](void* s) { publish(&crux_fp_omp_get_interop_ptr, s); }},
-        {"omp_get_interop_str", [](void* s) { publish(&crux_fp_omp_get_interop_str, s); }},
-        {"ompx_interop_add_completion_callback",
-         [](void* s) { publish(&crux_fp_ompx_interop_add_completion_callback, s); }},
-    };
-    bool all = true;
-    for (const Slot& slot : slots) {
-      void* sym = dlsym(lib, slot.name);
-      if (!sym) {
-        all = false;
-        break;
-      }
-      slot.store(sym);
-    }
-    if (all) load_result = 0;
-  }
-  load_state = load_result == 0 ? 1 : -1;
-  crux_serv_unlock(&lock_word);
-  return load_result;
+  static const loader::slot slots[] = {
+      {"omp_get_interop_int", [](void* s) { loader::publish(&crux_fp_omp_get_interop_int, s); }},
+      {"omp_get_interop_ptr", [](void* s) { loader::publish(&crux_fp_omp_get_interop_ptr, s); }},
+      {"omp_get_interop_str", [](void* s) { loader::publish(&crux_fp_omp_get_interop_str, s); }},
+      {"ompx_interop_add_completion_callback",
+       [](void* s) { loader::publish(&crux_fp_ompx_interop_add_completion_callback, s); }},
+  };
+  return loader::load_once(state, open_runtime, slots);
 }
 
 extern "C" std::intptr_t crux_omp_get_interop_int(void* interop, int property, int* ret_code) {

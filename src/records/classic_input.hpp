@@ -219,31 +219,34 @@ CRUX_CLASSIC_INPUT_LEAF(strided, v21)
 // (the host driver's classic handler).  They validate nothing.
 namespace build {
 
-// The fields every form sets, and the pointers of the inputs and the output.
-template <typename Leaf, typename CT, typename CR>
-[[gnu::always_inline]] inline Leaf record(const std::string& name, long n, long mode, void* interop,
-                                          classic_error_handler* eh, std::vector<const CT*> in, CR* y) {
+// The fields every form sets, and the pointers of the output and the inputs.
+template <typename Leaf, typename CR, typename... CT>
+Leaf record(const std::string& name, long n, long mode, void* interop, classic_error_handler* eh, CR* y,
+            const CT*... in) {
     Leaf r;
     r.name = name;
     r.n = n;
     r.mode = mode;
     r.interop = interop;
     r.eh = eh;
-    r.ptr_in = std::move(in);
+    r.ptr_in = {in...};
     r.ptr_out = {y};
     return r;
 }
 
 // Host slice form: the strider's geometry, its element count as o_size.
-template <typename Leaf, int NI>
-[[gnu::always_inline]] inline void geometry(Leaf& r, const strider<NI, 1>& s) {
-    r.cyclic = s.cyclic;
-    r.i_start.assign(s.in_start, s.in_start + NI);
-    r.i_size.assign(s.in_size, s.in_size + NI);
-    r.i_stride.assign(s.in_stride, s.in_stride + NI);
+template <typename Leaf, int NI, std::size_t... I, typename CR, typename... CT>
+Leaf slice_record(const std::string& name, const strider<NI, 1>& s, long mode, classic_error_handler* eh,
+                  std::index_sequence<I...>, CR* y, const CT*... in) {
+    Leaf r = record<Leaf>(name, 0, mode, nullptr, eh, y, in...);
+    r.i_start = {s.in_start[I]...};
+    r.i_size = {s.in_size[I]...};
+    r.i_stride = {s.in_stride[I]...};
     r.o_start = {s.out_start[0]};
     r.o_size = {s.neval};
     r.o_stride = {s.out_stride[0]};
+    r.cyclic = s.cyclic;
+    return r;
 }
 
 } // namespace build
@@ -251,14 +254,14 @@ template <typename Leaf, int NI>
 // OpenMP contiguous form.
 template <typename CT, typename CR>
 linear::v11<CT, CR> make_v11(const std::string& name, long n, const CT* a, CR* y, long mode, void* interop) {
-    return build::record<linear::v11<CT, CR>, CT, CR>(name, n, mode, interop, nullptr, {a}, y);
+    return build::record<linear::v11<CT, CR>>(name, n, mode, interop, nullptr, y, a);
 }
 
 // OpenMP increment form.
 template <typename CT, typename CR>
 strided::v11<CT, CR> make_v11(const std::string& name, long n, const CT* a, long inca, CR* y, long incy,
                               long mode, void* interop) {
-    auto r = build::record<strided::v11<CT, CR>, CT, CR>(name, n, mode, interop, nullptr, {a}, y);
+    auto r = build::record<strided::v11<CT, CR>>(name, n, mode, interop, nullptr, y, a);
     r.stride_in = {inca};
     r.stride_out = {incy};
     return r;
@@ -268,30 +271,28 @@ strided::v11<CT, CR> make_v11(const std::string& name, long n, const CT* a, long
 template <typename CT, typename CR>
 linear::v11<CT, CR> make_v11(const std::string& name, long n, const CT* a, CR* y, long mode,
                              classic_error_handler* eh) {
-    return build::record<linear::v11<CT, CR>, CT, CR>(name, n, mode, nullptr, eh, {a}, y);
+    return build::record<linear::v11<CT, CR>>(name, n, mode, nullptr, eh, y, a);
 }
 
 // Host slice form.
 template <typename CT, typename CR>
 strided::v11<CT, CR> make_v11(const std::string& name, strider<1, 1> s, const CT* a, CR* y, long mode,
                               classic_error_handler* eh) {
-    auto r = build::record<strided::v11<CT, CR>, CT, CR>(name, 0, mode, nullptr, eh, {a}, y);
-    build::geometry(r, s);
-    return r;
+    return build::slice_record<strided::v11<CT, CR>>(name, s, mode, eh, std::make_index_sequence<1>{}, y, a);
 }
 
 // OpenMP contiguous form, two inputs.
 template <typename CT, typename CR>
 linear::v21<CT, CR> make_v21(const std::string& name, long n, const CT* a, const CT* b, CR* y, long mode,
                              void* interop) {
-    return build::record<linear::v21<CT, CR>, CT, CR>(name, n, mode, interop, nullptr, {a, b}, y);
+    return build::record<linear::v21<CT, CR>>(name, n, mode, interop, nullptr, y, a, b);
 }
 
 // OpenMP increment form, two inputs.
 template <typename CT, typename CR>
 strided::v21<CT, CR> make_v21(const std::string& name, long n, const CT* a, long inca, const CT* b, long incb,
                               CR* y, long incy, long mode, void* interop) {
-    auto r = build::record<strided::v21<CT, CR>, CT, CR>(name, n, mode, interop, nullptr, {a, b}, y);
+    auto r = build::record<strided::v21<CT, CR>>(name, n, mode, interop, nullptr, y, a, b);
     r.stride_in = {inca, incb};
     r.stride_out = {incy};
     return r;
@@ -301,16 +302,14 @@ strided::v21<CT, CR> make_v21(const std::string& name, long n, const CT* a, long
 template <typename CT, typename CR>
 linear::v21<CT, CR> make_v21(const std::string& name, long n, const CT* a, const CT* b, CR* y, long mode,
                              classic_error_handler* eh) {
-    return build::record<linear::v21<CT, CR>, CT, CR>(name, n, mode, nullptr, eh, {a, b}, y);
+    return build::record<linear::v21<CT, CR>>(name, n, mode, nullptr, eh, y, a, b);
 }
 
 // Host slice form, two inputs.
 template <typename CT, typename CR>
 strided::v21<CT, CR> make_v21(const std::string& name, strider<2, 1> s, const CT* a, const CT* b, CR* y, long mode,
                               classic_error_handler* eh) {
-    auto r = build::record<strided::v21<CT, CR>, CT, CR>(name, 0, mode, nullptr, eh, {a, b}, y);
-    build::geometry(r, s);
-    return r;
+    return build::slice_record<strided::v21<CT, CR>>(name, s, mode, eh, std::make_index_sequence<2>{}, y, a, b);
 }
 
 } // namespace veld::crux::vm::detail::classic::input

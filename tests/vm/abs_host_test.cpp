@@ -12,6 +12,9 @@
 #include "core/arch.hpp"
 #include "cpu/host_driver_v11.hpp"
 #include "functions/abs/abs.hpp"
+#include "common/emulated_devices.hpp"
+#include "common/host_rows.hpp"
+#include "common/classic_callback.hpp"
 
 namespace {
 
@@ -260,15 +263,7 @@ TEST_F(AbsOnEmulatedGpu, AllFormsOnGpuWithDoubleSupport) {
 }
 
 
-sycl::device emulated_device(std::uint32_t device_id) {
-    for (const sycl::device& d : sycl::device::get_devices()) {
-        if (d.has(sycl::aspect::ext_zanth_device_id) &&
-            d.get_info<sycl::ext::zanth::info::device::device_id>() == device_id) {
-            return d;
-        }
-    }
-    throw std::runtime_error("emulated device missing");
-}
+using vm_test::emulated_device;
 
 TEST(Classification, EmulatedDevices) {
     using detail::enums::xpu_arch_flags;
@@ -340,8 +335,7 @@ TEST(AbsOnOtherDevices, UnimplementedMessageOnLyraWithoutFp64) {
 void overflow_at_one(long long n, const float* a, float* y, long long m) {
     for (long long i = 0; i < n; ++i) y[i] = a[i] * 2.0f;
     if ((m & 0x1000) != 0 && n > 1) {
-        TrxErrorCallBack cb = trxSetErrorCallBack(nullptr);
-        trxSetErrorCallBack(cb);
+        TrxErrorCallBack cb = vm_test::installed_classic_callback();
         _DefTrxErrorContext c{};
         c.error_code = 3;
         c.element_index = 1;
@@ -430,8 +424,7 @@ seen_call g_seen;
 int sentinel_callback(_DefTrxErrorContext*) { return 0; }
 
 void recording_linear(long long n, const float* a, float* y, long long m) {
-    TrxErrorCallBack cb = trxSetErrorCallBack(nullptr);
-    trxSetErrorCallBack(cb);
+    TrxErrorCallBack cb = vm_test::installed_classic_callback();
     g_seen = {n, m, a, y, cb != &sentinel_callback};
 }
 void recording_increment(long long n, const float* a, long long, float* y, long long, long long m) {
@@ -500,21 +493,9 @@ TEST_F(DriverModes, InPlaceBufferPassesOnePointer) {
 }
 
 TEST(AbsTable, RowsBindTheirEntries) {
-    namespace zanth = detail::cpu::zanth;
-    const std::pair<std::uint64_t, detail::impl_fn> rows[] = {
-        {0x400008011, &zanth::abs_s_ep_classic},  {0x400008012, &zanth::abs_s_la_classic},
-        {0x400008014, &zanth::abs_s_ha_classic},  {0x800008011, &zanth::abs_d_ep_classic},
-        {0x800008012, &zanth::abs_d_la_classic},  {0x800008014, &zanth::abs_d_ha_classic},
-        {0x1000008011, &zanth::abs_c_ep_classic}, {0x1000008012, &zanth::abs_c_la_classic},
-        {0x1000008014, &zanth::abs_c_ha_classic}, {0x1800008011, &zanth::abs_z_ep_classic},
-        {0x1800008012, &zanth::abs_z_la_classic}, {0x1800008014, &zanth::abs_z_ha_classic},
-    };
+    const vm_test::host_row rows[] = CRUX_TEST_HOST_ROWS(abs);
     const detail::dispatch_table& t = detail::abs_dispatch_table();
-    for (const auto& [key, fn] : rows) {
-        const auto* target = t.at(detail::enums::dispatch_flags(key)).target<detail::impl_fn>();
-        ASSERT_NE(target, nullptr);
-        EXPECT_EQ(*target, fn) << std::hex << key;
-    }
+    vm_test::expect_rows_bind(t, rows);
 }
 
 TEST(AbsDependencies, SpanCallWaitsForTheKernelThatWritesItsInput) {

@@ -9,6 +9,7 @@
 #include "core/classic_bracket.hpp"
 #include "records/classic_error_handler.hpp"
 #include "records/classic_input.hpp"
+#include "common/classic_callback.hpp"
 
 namespace {
 
@@ -139,8 +140,7 @@ int app_callback(_DefTrxErrorContext*) {
 int g_seen_return = -1;
 void reporting_classic(long long n, const float*, float* y, long long mode) {
     ASSERT_EQ(mode & 0x1000, 0x1000);
-    TrxErrorCallBack cb = trxSetErrorCallBack(nullptr);
-    trxSetErrorCallBack(cb);
+    TrxErrorCallBack cb = vm_test::installed_classic_callback();
     ASSERT_NE(cb, nullptr);
     _DefTrxErrorContext c = context(3, 0, -1.0);
     g_seen_return = cb(&c);

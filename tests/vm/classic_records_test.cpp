@@ -8,6 +8,7 @@
 #include <veld/crux/vm.hpp>
 
 #include "records/classic_input.hpp"
+#include "common/message_of.hpp"
 
 namespace {
 
@@ -24,15 +25,7 @@ struct call {
     bool operator==(const call&) const = default;
 };
 
-template <typename F>
-std::string message_of(F f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "<no exception>";
-}
+using vm_test::message_of;
 
 struct chunk_case {
     const char* what;

@@ -4,6 +4,7 @@
 #include <veld/crux/vm.hpp>
 
 #include "records/input.hpp"
+#include "common/message_of.hpp"
 
 namespace {
 
@@ -23,15 +24,7 @@ protected:
     sycl::queue q{sycl::cpu_selector_v};
 };
 
-template <typename F>
-std::string message_of(F f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "<no exception>";
-}
+using vm_test::message_of;
 
 TEST_F(Records, ModeMergedOverQueueMode) {
     sycl::queue fresh{q.get_context(), q.get_device()};

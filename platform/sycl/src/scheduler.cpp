@@ -258,12 +258,16 @@ std::vector<std::shared_ptr<task>> complete_event(event_impl& e, std::exception_
 void finish(const std::shared_ptr<task>& t, std::exception_ptr err) {
   t->cmd.reset();  // releases the kernel and what it holds
   auto& e = *t->ev;
-  auto succ = complete_event(e, err);
-  if (err)
+  // A failure is filed with its queue before the event completes, so a
+  // thread woken by the completion (queue::wait_and_throw) always finds it.
+  if (err) {
+    e.error = err;
     if (auto q = e.queue.lock()) {
       std::lock_guard lk(q->m);
       q->failed.push_back(t->ev);
     }
+  }
+  auto succ = complete_event(e, err);
   for (auto& s : succ)
     if (s->pending.fetch_sub(1, std::memory_order_acq_rel) == 1) start_later(s);
 }

@@ -11,6 +11,7 @@
 #include <sycl/sycl.hpp>
 
 #include "gpu_test_util.hpp"
+#include "../common/omp_entries.hpp"
 
 extern "C" {
 void crux_vm_vmsexp_omp_offload_lp64(std::int32_t n, const float* a, float* y, std::int64_t mode, void* interop);
@@ -20,13 +21,7 @@ void CRUX_VM_VDEXPI_OMP_OFFLOAD_ILP64_(const std::int64_t* n, const double* a, c
 
 namespace {
 
-struct Interop {
-    explicit Interop(sycl::queue& q) : p(crux_test_interop_create(CRUX_OMP_FR_SYCL)) {
-        crux_test_interop_set_ptr(p, CRUX_OMP_IPR_TARGETSYNC, &q);
-    }
-    ~Interop() { crux_test_interop_destroy(p); }
-    crux_test_interop* p;
-};
+using vm_test::Interop;
 
 TEST(ExpOpenMp, LinearAndStridedEntriesRunOnTheGpu) {
     sycl::queue q = gpu_test::pyxis_queue();

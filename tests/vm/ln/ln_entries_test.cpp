@@ -22,6 +22,7 @@
 #include "functions/ln/ln.hpp"
 #include "functions/ln/scalar/ln_scalar.hpp"
 #include "ln_test_util.hpp"
+#include "../common/omp_entries.hpp"
 
 extern "C" {
 void crux_vm_vsln_omp_offload_lp64(std::int32_t n, const float* a, float* y, void* interop);
@@ -341,13 +342,7 @@ TEST(HostPath, StridedAndBufferForms) {
 
 // ---- OpenMP C entries ------------------------------------------------------------
 
-struct Interop {
-    explicit Interop(sycl::queue& q) : p(crux_test_interop_create(CRUX_OMP_FR_SYCL)) {
-        crux_test_interop_set_ptr(p, CRUX_OMP_IPR_TARGETSYNC, &q);
-    }
-    ~Interop() { crux_test_interop_destroy(p); }
-    crux_test_interop* p;
-};
+using vm_test::Interop;
 
 TEST(LnOpenMp, EntriesRunOnTheQueueBehindTheInterop) {
     sycl::queue q = ln_test::pyxis_queue();

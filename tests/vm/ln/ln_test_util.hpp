@@ -14,37 +14,21 @@
 
 #include <sycl/sycl.hpp>
 
+#include "../common/emulated_devices.hpp"
+
 namespace ln_test {
 
-// The queue of the emulated GPU with PCI ids vendor:device.
-inline sycl::queue gpu_queue(std::uint32_t vendor, std::uint32_t device) {
-    for (const sycl::device& d : sycl::device::get_devices(sycl::info::device_type::gpu)) {
-        if (d.get_info<sycl::info::device::vendor_id>() != vendor) continue;
-        if (!d.has(sycl::aspect::ext_zanth_device_id)) continue;
-        if (d.get_info<sycl::ext::zanth::info::device::device_id>() == device) return sycl::queue(d);
-    }
-    ADD_FAILURE() << "no emulated GPU " << std::hex << vendor << ":" << device;
-    return sycl::queue();
-}
-
-// Unroll levels: pyxis 4 for half and float, 2 for double; hydra 2 for
-// float; another vendor 1.  carina is an integrated GPU with double support.
-inline sycl::queue pyxis_queue() { return gpu_queue(0x8086, 0xE211); }
-inline sycl::queue hydra_queue() { return gpu_queue(0x8086, 0x0BD0); }
-inline sycl::queue other_vendor_queue() { return gpu_queue(0x10DE, 0x1234); }
-inline sycl::queue carina_queue() { return gpu_queue(0x8086, 0x7D55); }
-inline sycl::queue cpu_queue() { return sycl::queue(sycl::device::get_devices(sycl::info::device_type::cpu).at(0)); }
+using vm_test::carina_queue;
+using vm_test::cpu_queue;
+using vm_test::gpu_queue;
+using vm_test::hydra_queue;
+using vm_test::low_bits;
+using vm_test::other_vendor_queue;
+using vm_test::pyxis_queue;
 
 template <typename T>
 bool same_bits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-template <typename T>
-std::uint64_t low_bits(const T& x) {
-    std::uint64_t u = 0;
-    std::memcpy(&u, &x, sizeof(T) < 8 ? sizeof(T) : 8);
-    return u;
 }
 
 // got[i] and want[i] have the same bit patterns for every i.

@@ -19,6 +19,7 @@
 #include "fake_classic_add.hpp"
 #include "functions/add/add.hpp"
 #include "openmp/c_entries.hpp"
+#include "../common/omp_entries.hpp"
 
 extern "C" {
 void crux_vm_vsadd_omp_offload_lp64(std::int32_t n, const float* a, const float* b, float* y, void* interop);
@@ -37,15 +38,9 @@ namespace detail = veld::crux::vm::detail;
 
 namespace {
 
-struct Interop {
-    explicit Interop(sycl::queue& q) : p(crux_test_interop_create(CRUX_OMP_FR_SYCL)) {
-        crux_test_interop_set_ptr(p, CRUX_OMP_IPR_TARGETSYNC, &q);
-    }
-    ~Interop() { crux_test_interop_destroy(p); }
-    crux_test_interop* p;
-};
-
-enum class Form { v, vi, vm, vmi };
+using vm_test::Entry;
+using vm_test::Form;
+using vm_test::Interop;
 
 // Calls one entry through its exported name with the integers passed as its
 // spelling and integer model require.
@@ -81,38 +76,7 @@ void call_entry(void* sym, Form form, bool by_ptr, std::int64_t n64, const void*
     }
 }
 
-struct Entry {
-    std::string name;
-    Form form;
-    bool lp64;
-    bool by_ptr;
-};
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// The 32 names of one element letter.
-std::vector<Entry> entries_of(char letter) {
-    std::vector<Entry> out;
-    const struct {
-        const char* prefix;
-        const char* suffix;
-        Form form;
-    } forms[] = {{"v", "", Form::v}, {"v", "i", Form::vi}, {"vm", "", Form::vm}, {"vm", "i", Form::vmi}};
-    for (const auto& f : forms) {
-        for (const char* model : {"lp64", "ilp64"}) {
-            const std::string lower = std::string("crux_vm_") + f.prefix + letter + "add" + f.suffix + "_omp_offload_" + model;
-            const bool lp64 = std::string(model) == "lp64";
-            out.push_back({lower, f.form, lp64, false});
-            out.push_back({lower + "_", f.form, lp64, true});
-            out.push_back({upper(lower), f.form, lp64, true});
-            out.push_back({upper(lower) + "_", f.form, lp64, true});
-        }
-    }
-    return out;
-}
+std::vector<Entry> entries_of(char letter) { return vm_test::entries_of("add", letter); }
 
 class AddEntries : public testing::Test {
 protected:

@@ -17,6 +17,8 @@
 #include "core/global_state.hpp"
 #include "fake_classic_add.hpp"
 #include "functions/add/add.hpp"
+#include "../common/emulated_devices.hpp"
+#include "../common/host_rows.hpp"
 
 namespace {
 
@@ -300,21 +302,9 @@ TEST_F(AddOnCpu, HostPathReturnsTheSharedCompleteEvent) {
 }
 
 TEST(AddTable, HostRowsBindTheirEntries) {
-    namespace zanth = detail::cpu::zanth;
-    const std::pair<std::uint64_t, detail::impl_fn> rows[] = {
-        {0x400008011, &zanth::add_s_ep_classic},  {0x400008012, &zanth::add_s_la_classic},
-        {0x400008014, &zanth::add_s_ha_classic},  {0x800008011, &zanth::add_d_ep_classic},
-        {0x800008012, &zanth::add_d_la_classic},  {0x800008014, &zanth::add_d_ha_classic},
-        {0x1000008011, &zanth::add_c_ep_classic}, {0x1000008012, &zanth::add_c_la_classic},
-        {0x1000008014, &zanth::add_c_ha_classic}, {0x1800008011, &zanth::add_z_ep_classic},
-        {0x1800008012, &zanth::add_z_la_classic}, {0x1800008014, &zanth::add_z_ha_classic},
-    };
+    const vm_test::host_row rows[] = CRUX_TEST_HOST_ROWS(add);
     const detail::dispatch_table& t = detail::add_dispatch_table();
-    for (const auto& [key, fn] : rows) {
-        const auto* target = t.at(detail::enums::dispatch_flags(key)).target<detail::impl_fn>();
-        ASSERT_NE(target, nullptr);
-        EXPECT_EQ(*target, fn) << std::hex << key;
-    }
+    vm_test::expect_rows_bind(t, rows);
     // No host row for half, and no feature other than classic and gen.
     for (const auto& [key, fn] : t) {
         const std::uint64_t k = std::uint64_t(key);
@@ -326,15 +316,7 @@ TEST(AddTable, HostRowsBindTheirEntries) {
     EXPECT_EQ(&detail::add_dispatch_table(), &t);
 }
 
-sycl::device emulated_device(std::uint32_t device_id) {
-    for (const sycl::device& d : sycl::device::get_devices()) {
-        if (d.has(sycl::aspect::ext_zanth_device_id) &&
-            d.get_info<sycl::ext::zanth::info::device::device_id>() == device_id) {
-            return d;
-        }
-    }
-    throw std::runtime_error("emulated device missing");
-}
+using vm_test::emulated_device;
 
 // A GPU without double support and an accelerator get no kernels: the host
 // types run on the host (device USM staged), half computes nothing.

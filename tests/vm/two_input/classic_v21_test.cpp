@@ -12,6 +12,8 @@
 #include <crux_core.h>
 
 #include "records/classic_input.hpp"
+#include "../common/message_of.hpp"
+#include "../common/classic_callback.hpp"
 
 namespace {
 
@@ -37,15 +39,7 @@ std::ostream& operator<<(std::ostream& os, const call& c) {
               << c.y_off << "/" << c.incy << ", mode " << c.mode << "}";
 }
 
-template <typename F>
-std::string message_of(F f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "<no exception>";
-}
+using vm_test::message_of;
 
 class ClassicV21 : public ::testing::Test {
 protected:
@@ -212,8 +206,7 @@ TEST_F(ClassicV21, ActiveHandlerArmsAroundTheWholeEvaluation) {
     std::vector<bool> armed;
     r.eval(classic::typed_vxx<float, float>::increment2_fn(
         [&](long long, const float*, long long, const float*, long long, float*, long long, long long m) {
-            TrxErrorCallBack cb = trxSetErrorCallBack(nullptr);
-            trxSetErrorCallBack(cb);
+            TrxErrorCallBack cb = vm_test::installed_classic_callback();
             armed.push_back(cb != nullptr && m == 4099);
         }));
     EXPECT_EQ(armed, (std::vector<bool>{true, true}));

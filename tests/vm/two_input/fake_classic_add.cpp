@@ -1,5 +1,6 @@
 // Stand-ins for the classic addition (see fake_classic_add.hpp).
 #include "fake_classic_add.hpp"
+#include "../common/classic_callback.hpp"
 
 namespace fake_add {
 
@@ -18,8 +19,7 @@ T sum(const T& a, const T& b) {
 
 template <typename T>
 void add(long long n, const T* a, long long inca, const T* b, long long incb, T* y, long long incy, long long mode) {
-    TrxErrorCallBack cb = trxSetErrorCallBack(nullptr);
-    trxSetErrorCallBack(cb);
+    TrxErrorCallBack cb = vm_test::installed_classic_callback();
     seen.calls += 1;
     seen.n = n;
     seen.mode = mode;

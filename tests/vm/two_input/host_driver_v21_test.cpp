@@ -14,6 +14,9 @@
 
 #include "cpu/host_driver.hpp"
 #include "functions/add/add.hpp"
+#include "../common/emulated_devices.hpp"
+#include "../common/message_of.hpp"
+#include "../common/classic_callback.hpp"
 
 namespace {
 
@@ -37,8 +40,7 @@ struct seen_call {
 seen_call g_seen;
 
 bool callback_installed() {
-    TrxErrorCallBack cb = trxSetErrorCallBack(nullptr);
-    trxSetErrorCallBack(cb);
+    TrxErrorCallBack cb = vm_test::installed_classic_callback();
     return cb != nullptr;
 }
 
@@ -53,8 +55,7 @@ void linear(long long n, const float* a, const float* b, float* y, long long m) 
     g_seen.armed = callback_installed();
     for (long long i = 0; i < n; ++i) y[i] = a[i] + b[i];
     if ((m & 0x1000) != 0 && n > 1) {
-        TrxErrorCallBack cb = trxSetErrorCallBack(nullptr);
-        trxSetErrorCallBack(cb);
+        TrxErrorCallBack cb = vm_test::installed_classic_callback();
         _DefTrxErrorContext c{};
         c.error_code = 3;
         c.element_index = 1;
@@ -89,15 +90,7 @@ sycl::event drive(const detail::input::vxx& rec, std::int64_t code = zanth::kCla
     return zanth::v21<float, float, float, float, EH>(rec, &linear, &increment, code);
 }
 
-template <typename F>
-std::string message_of(F f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "<no exception>";
-}
+using vm_test::message_of;
 
 class DriverV21 : public ::testing::Test {
 protected:
@@ -238,15 +231,7 @@ TEST_F(DriverV21, MalformedRecords) {
               "vm::detail::cpu::zanth::v11 function was called with incorrect argument types");
 }
 
-sycl::device emulated_device(std::uint32_t device_id) {
-    for (const sycl::device& d : sycl::device::get_devices()) {
-        if (d.has(sycl::aspect::ext_zanth_device_id) &&
-            d.get_info<sycl::ext::zanth::info::device::device_id>() == device_id) {
-            return d;
-        }
-    }
-    throw std::runtime_error("emulated device missing");
-}
+using vm_test::emulated_device;
 
 // Device USM on a GPU queue is staged: the reporting handler records the
 // overflow of element 1, fixes it up with the sign of the first argument,

@@ -9,6 +9,7 @@
 #include <veld/crux/vm.hpp>
 
 #include "records/input.hpp"
+#include "../common/message_of.hpp"
 
 namespace {
 
@@ -18,15 +19,7 @@ using mode = vm::enums::mode;
 using veld::crux::slice;
 using strider21 = detail::strider<2, 1>;
 
-template <typename F>
-std::string message_of(F f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "<no exception>";
-}
+using vm_test::message_of;
 
 class RecordsV21 : public ::testing::Test {
 protected:
