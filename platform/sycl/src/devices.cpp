@@ -230,12 +230,12 @@ std::vector<std::shared_ptr<device_impl>> partition_by_affinity(const std::share
 
 namespace crux_host_sycl {
 
-std::vector<device_config> parse_emulated_devices(std::string_view spec) {
+std::vector<device_config> parse_emulated_devices(std::string_view list) {
   using sycl::detail::trim;
   std::vector<device_config> out;
   while (true) {
-    const std::size_t comma = spec.find(',');
-    const std::string_view entry = trim(spec.substr(0, comma));
+    const std::size_t comma = list.find(',');
+    const std::string_view entry = trim(list.substr(0, comma));
     if (!entry.empty()) {
       std::vector<std::string_view> parts;
       std::string_view rest = entry;
@@ -269,7 +269,7 @@ std::vector<device_config> parse_emulated_devices(std::string_view spec) {
       out.push_back(c);
     }
     if (comma == std::string_view::npos) break;
-    spec = spec.substr(comma + 1);
+    list = list.substr(comma + 1);
   }
   return out;
 }

@@ -17,21 +17,8 @@
 
 #include <crux_core.h>
 
-// The classic addition of the core library, imported by name.  Declared weak
-// here until the core library's header lists it; an absent function makes
-// the host entry fail with std::bad_function_call instead of failing the
-// load of the whole library.
-extern "C" {
-#define CRUX_VM_ADD_CLASSIC_IMPORT(t, CT)                                                                  \
-    __attribute__((weak)) void vm##t##Add_64(long long n, const CT* a, const CT* b, CT* y, long long mode); \
-    __attribute__((weak)) void vm##t##AddI_64(long long n, const CT* a, long long inca, const CT* b,         \
-                                              long long incb, CT* y, long long incy, long long mode);
-CRUX_VM_ADD_CLASSIC_IMPORT(s, float)
-CRUX_VM_ADD_CLASSIC_IMPORT(d, double)
-CRUX_VM_ADD_CLASSIC_IMPORT(c, _CRUX_Complex8)
-CRUX_VM_ADD_CLASSIC_IMPORT(z, _CRUX_Complex16)
-#undef CRUX_VM_ADD_CLASSIC_IMPORT
-}
+// The classic addition vm<t>Add_64 / vm<t>AddI_64 comes from the core
+// library (crux_core.h), imported by name.
 
 // Host classic handler variant: silent_handler or reporting_handler.
 #define CRUX_VM_ADD_HANDLER reporting_handler

@@ -28,7 +28,7 @@ struct device_config {
 
 // Parses the syntax of CRUX_SYCL_EMULATED_GPUS (see the runtime's README);
 // throws std::invalid_argument on a malformed list.
-std::vector<device_config> parse_emulated_devices(std::string_view spec);
+std::vector<device_config> parse_emulated_devices(std::string_view list);
 
 // Replaces the emulated devices; the host CPU device always stays first.
 // Existing device, queue and context objects keep working.
