@@ -16,7 +16,13 @@ function(crux_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${T_ENV}")
+  # The environment is set by running the binary under `cmake -E env`, for
+  # test discovery and every test alike: unlike the ENVIRONMENT property
+  # through gtest_discover_tests, this keeps several NAME=VALUE pairs.
+  if(T_ENV)
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${T_ENV})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # crux_add_bench(<name> SOURCES <src>... LIBS <lib>...): one Google Benchmark binary.
