@@ -102,6 +102,18 @@ def plot_accuracy(acc, out_dir):
 plot_accuracy.seen = set()
 
 
+SERIES_COLORS = {
+    "api-cpu": "tab:blue",
+    "api-gpu": "tab:green",
+    "classic": "tab:purple",
+    "libm": "tab:red",
+    "sleef-u10": "tab:orange",
+    "sleef-u35": "tab:brown",
+    "memcpy": "black",
+}
+ACCURACY_STYLES = {"ep": ":", "la": "--", "ha": "-"}
+
+
 def plot_throughput(rows, out_dir):
     paths = []
     functions = sorted({r["function"] for r in rows})
@@ -117,8 +129,13 @@ def plot_throughput(rows, out_dir):
                 series.setdefault(name, []).append((int(r["n"]), float(r["elements_per_second"])))
             for name in sorted(series):
                 pts = sorted(series[name])
-                style = "--" if " " not in name else "-"
-                ax.plot([p[0] for p in pts], [p[1] for p in pts], style, marker="o", markersize=3, label=name)
+                # Colour by path or baseline, line style by accuracy, so
+                # every series stays distinguishable.
+                path, _, acc = name.partition(" ")
+                color = SERIES_COLORS.get(path, "tab:gray")
+                style = ACCURACY_STYLES.get(acc, "-.")
+                ax.plot([p[0] for p in pts], [p[1] for p in pts], linestyle=style, color=color, marker="o",
+                        markersize=3, label=name)
             ax.set_xscale("log")
             ax.set_yscale("log")
             ax.set_xlabel("n")
