@@ -13,6 +13,9 @@
 // of reciprocals 1/(1 + j/64) and their logarithms split head/tail, plus a
 // degree-8 polynomial in the small remainder.
 //
+// Both paths are computed for every element and the result is selected
+// (compute, then select), so the kernel loops vectorise.
+//
 // The nofp64 functors compute exactly what the gen functors compute; every
 // functor reads its own copy of the table.
 //
@@ -84,17 +87,33 @@ constexpr float kMainLn2Lo = f32_from_bits(0x35bfbe8eu);
 
 enum class Level { ep, la, ha };
 
+// The helpers are forced inline: the kernel loops vectorise only when the
+// whole body sits in the loop, and a translation unit with many kernels
+// would otherwise keep one out-of-line copy.
+#define CRUX_LN_S_INLINE inline __attribute__((always_inline))
+
+// Horner steps a*r + c[I], ..., a*r + c[N-1], expanded at compile time so
+// that no loop is left in the body (the kernel loops vectorise only
+// straight-line code).
+template <int I, int N>
+CRUX_LN_S_INLINE float horner_from(const float (&c)[N], float a, float r) {
+  if constexpr (I < N) {
+    return horner_from<I + 1>(c, fmaf(a, r, c[I]), r);
+  } else {
+    return a;
+  }
+}
+
 // ln(1 + r) = r + r^2 * (c_2 + c_3 r + ... + c_n r^(n-2)).
 template <int N>
-inline float log1p_poly(const float (&c)[N], float r) {
-  float a = fmaf(c[0], r, c[1]);
-  for (int i = 2; i < N; ++i) a = fmaf(a, r, c[i]);
+CRUX_LN_S_INLINE float log1p_poly(const float (&c)[N], float r) {
+  float a = horner_from<2>(c, fmaf(c[0], r, c[1]), r);
   a = a * r;
   return fmaf(a, r, r);
 }
 
 // Logarithm of a positive normal float xs = x * 2^-adj through the table.
-inline float ln_s_table(float xs, int adj, const float* tab) {
+CRUX_LN_S_INLINE float ln_s_table(float xs, int adj, const float* tab) {
   const uint32_t ub = bits(xs);
   const int e = static_cast<int>((ub >> 23) & 0xffu) - 127 + adj;
   const float ef = static_cast<float>(e);
@@ -116,38 +135,33 @@ inline float ln_s_table(float xs, int adj, const float* tab) {
   return (a + d1) + ((b + d2) + s);
 }
 
-// Every input that is not positive, normal and finite. Sets the error code.
-inline float ln_s_special(float x, const float* tab, int& code) {
+// Every input that is not positive, normal and finite, without branches:
+// each case is computed for every input and the right one selected, so the
+// kernel loops vectorise. Sets the status.
+CRUX_LN_S_INLINE float ln_s_special(float x, const float* tab, int& status) {
   const uint32_t u = bits(x);
-  const uint32_t f = (u >> 23) & 0xffu;
-  if (f == 0xffu) {
-    if ((u & 0x807fffffu) == 0x80000000u) {  // -inf
-      code = 1;
-      return f32_from_bits(0x7fc00000u);
-    }
-    code = 0;  // +inf stays, NaN is quietened
-    return x * x;
-  }
-  float xs = x;
-  int adj = 0;
-  if (f == 0) {  // zero or subnormal: scale into the normal range
-    xs = x * tab[kTwo27];
-    adj = -27;
-  }
-  if (xs > 0.0f) {
-    code = 0;
-    return ln_s_table(xs, adj, tab);
-  }
-  if (xs == 0.0f) {
-    code = 2;
-    return f32_from_bits(0xff800000u);
-  }
-  code = 1;
-  return f32_from_bits(0x7fc00000u);
+  // Positive subnormals, scaled by 2^27 into the normal range (exact); the
+  // table path reads in bounds for any bits, so it runs for every input.
+  const float sub = ln_s_table(x * tab[kTwo27], -27, tab);
+  const bool positive_subnormal = u - 1u < 0x007fffffu;
+  const bool zero = (u & 0x7fffffffu) == 0;
+  // +inf stays, NaN is quietened; -inf is a domain error like any negative.
+  const bool inf_or_nan = ((u & 0x7f800000u) == 0x7f800000u) & (u != 0xff800000u);
+  // Negative numbers and -inf: a quiet NaN.
+  float y = f32_from_bits(0x7fc00000u);
+  int st = impl::kStatusDomain;
+  y = zero ? f32_from_bits(0xff800000u) : y;
+  st = zero ? impl::kStatusSingularity : st;
+  y = positive_subnormal ? sub : y;
+  st = positive_subnormal ? 0 : st;
+  y = inf_or_nan ? x * x : y;
+  st = inf_or_nan ? 0 : st;
+  status = st;
+  return y;
 }
 
 template <Level L>
-inline int ln_s(const float* a, float* res, const float* tab) {
+CRUX_LN_S_INLINE int ln_s(const float* a, float* res, const float* tab) {
   const float x = *a;
   const uint32_t u = bits(x);
   // 0x00800000 <= u <= 0x7f7fffff: positive, normal, finite.
@@ -169,18 +183,20 @@ inline int ln_s(const float* a, float* res, const float* tab) {
     y = fmaf(ef, kMainLn2Hi, y);
   }
 
-  int code = 0;
-  if (!main_path) y = ln_s_special(x, tab, code);
-  *res = y;
-  return impl::status_from_code(code);
+  int special_status;
+  const float ys = ln_s_special(x, tab, special_status);
+  *res = main_path ? y : ys;
+  return main_path ? 0 : special_status;
 }
 
-inline int ln_s_ep_gen_body(const float* a, float* r) { return ln_s<Level::ep>(a, r, impl::__sln_ep_CoutTab); }
-inline int ln_s_la_gen_body(const float* a, float* r) { return ln_s<Level::la>(a, r, impl::__sln_la_CoutTab); }
-inline int ln_s_ha_gen_body(const float* a, float* r) { return ln_s<Level::ha>(a, r, impl::__sln_ha_CoutTab); }
-inline int ln_s_ep_nofp64_body(const float* a, float* r) { return ln_s<Level::ep>(a, r, impl::__sln_ep_nofp64_CoutTab); }
-inline int ln_s_la_nofp64_body(const float* a, float* r) { return ln_s<Level::la>(a, r, impl::__sln_la_nofp64_CoutTab); }
-inline int ln_s_ha_nofp64_body(const float* a, float* r) { return ln_s<Level::ha>(a, r, impl::__sln_ha_nofp64_CoutTab); }
+CRUX_LN_S_INLINE int ln_s_ep_gen_body(const float* a, float* r) { return ln_s<Level::ep>(a, r, impl::__sln_ep_CoutTab); }
+CRUX_LN_S_INLINE int ln_s_la_gen_body(const float* a, float* r) { return ln_s<Level::la>(a, r, impl::__sln_la_CoutTab); }
+CRUX_LN_S_INLINE int ln_s_ha_gen_body(const float* a, float* r) { return ln_s<Level::ha>(a, r, impl::__sln_ha_CoutTab); }
+CRUX_LN_S_INLINE int ln_s_ep_nofp64_body(const float* a, float* r) { return ln_s<Level::ep>(a, r, impl::__sln_ep_nofp64_CoutTab); }
+CRUX_LN_S_INLINE int ln_s_la_nofp64_body(const float* a, float* r) { return ln_s<Level::la>(a, r, impl::__sln_la_nofp64_CoutTab); }
+CRUX_LN_S_INLINE int ln_s_ha_nofp64_body(const float* a, float* r) { return ln_s<Level::ha>(a, r, impl::__sln_ha_nofp64_CoutTab); }
+
+#undef CRUX_LN_S_INLINE
 
 }  // namespace
 }  // namespace ln_s_method
