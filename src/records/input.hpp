@@ -124,17 +124,14 @@ strider<NI, 1> make_strider_n_1(const vxx& rec, bool quiet);
 extern template strider<1, 1> make_strider_n_1<1>(const vxx& rec, bool quiet);
 extern template strider<2, 1> make_strider_n_1<2>(const vxx& rec, bool quiet);
 
-inline strider<1, 1> make_strider_1_1(const vxx& rec, bool quiet) { return make_strider_n_1<1>(rec, quiet); }
-inline strider<2, 1> make_strider_2_1(const vxx& rec, bool quiet) { return make_strider_n_1<2>(rec, quiet); }
-
 template <>
 inline strider<1, 1> vxx::get_strider<1, 1>() const {
-    return make_strider_1_1(*this, (static_cast<std::uint32_t>(mode) & 0x20000u) != 0);
+    return make_strider_n_1<1>(*this, (static_cast<std::uint32_t>(mode) & 0x20000u) != 0);
 }
 
 template <>
 inline strider<2, 1> vxx::get_strider<2, 1>() const {
-    return make_strider_2_1(*this, (static_cast<std::uint32_t>(mode) & 0x20000u) != 0);
+    return make_strider_n_1<2>(*this, (static_cast<std::uint32_t>(mode) & 0x20000u) != 0);
 }
 
 template <typename Tin, typename Tout>
@@ -186,9 +183,9 @@ private:
         if (!has_slices()) {
             count = get_neval();
         } else if (in_slices.size() == 1 && out_slices.size() == 1) {
-            count = make_strider_1_1(*this, true).neval;
+            count = make_strider_n_1<1>(*this, true).neval;
         } else if (in_slices.size() == 2 && out_slices.size() == 1) {
-            count = make_strider_2_1(*this, true).neval;
+            count = make_strider_n_1<2>(*this, true).neval;
         } else {
             return true; // the kind's own index map reports the slice numbers
         }

@@ -10,7 +10,7 @@
 #include <veld/crux/vm.hpp>
 
 #include "core/arch.hpp"
-#include "cpu/host_driver_v11.hpp"
+#include "cpu/host_driver.hpp"
 #include "functions/abs/abs.hpp"
 #include "common/emulated_devices.hpp"
 #include "common/host_rows.hpp"

@@ -1,5 +1,5 @@
 // abs: the twelve host entries over the classic library.
-#include "cpu/host_driver_v11.hpp"
+#include "cpu/host_driver.hpp"
 #include "functions/abs/abs.hpp"
 
 #define CRUX_VM_ABS_HOST(f, t, Tin, Tout, CTin, CTout, lin, inc) \

@@ -1,6 +1,6 @@
 // exp: the twelve host entries over the classic library, with the reporting
 // classic handler.
-#include "cpu/host_driver_v11.hpp"
+#include "cpu/host_driver.hpp"
 #include "functions/exp/exp.hpp"
 
 #define CRUX_VM_EXP_HOST(f, t, Tin, Tout, CTin, CTout, lin, inc) \

@@ -1,6 +1,6 @@
 // ln: the twelve host entries over the classic library, with the reporting
 // classic handler.
-#include "cpu/host_driver_v11.hpp"
+#include "cpu/host_driver.hpp"
 #include "functions/ln/ln.hpp"
 
 #define CRUX_VM_LN_HOST(f, t, Tin, Tout, CTin, CTout, lin, inc) \

@@ -1,7 +1,7 @@
 // ln: the 128 OpenMP offload C entries, four element letters from the
 // descriptor's classic bindings.
 #include "functions/ln/ln.hpp"
-#include "openmp/c_entries_v11.hpp"
+#include "openmp/c_entries.hpp"
 
 #define CRUX_VM_LN_OMP(...) CRUX_OMP_V11_LETTER(LN, __VA_ARGS__)
 CRUX_VM_LN_CLASSIC(CRUX_VM_LN_OMP)

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/global_state.hpp"
-#include "openmp/c_entries_v11.hpp"
+#include "openmp/c_entries.hpp"
 #include "../common/omp_entries.hpp"
 
 extern "C" {
