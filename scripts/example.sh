@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds and runs the example program: first on the devices found by default,
-# then with one emulated GPU configured.
+# Builds the library, the runtime and the example program (nothing else) and
+# runs the example: first on the devices found by default, then with one
+# emulated GPU configured. JOBS caps the parallel build jobs (default: every
+# core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+bash scripts/build.sh --target crux_example
 echo "== default devices =="
 ./build/examples/crux_example
 echo

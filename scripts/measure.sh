@@ -8,8 +8,10 @@
 #   4. writes tables, CSVs, PNGs and a summary into docs/measurements/.
 # Usage: scripts/measure.sh [--quick] [--out DIR]
 #   --quick  fewer inputs (no every-float sweep) and shorter benchmark runs.
+# JOBS caps the parallel build jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 
 quick=0
 out=docs/measurements
@@ -36,7 +38,7 @@ if ((${#missing[@]})); then
 fi
 
 cmake -S . -B build-measure -G Ninja -DCMAKE_BUILD_TYPE=Release -DCRUX_BUILD_BENCH=ON
-cmake --build build-measure -j "$(nproc)" --target crux_accuracy vm_bench
+cmake --build build-measure -j "$JOBS" --target crux_accuracy vm_bench
 
 mkdir -p "$out"
 acc_args=(--csv "$out/accuracy.csv")
