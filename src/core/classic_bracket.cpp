@@ -2,7 +2,6 @@
 #include "core/classic_bracket.hpp"
 
 #include "core/global_state.hpp"
-#include "records/classic_error_handler.hpp"
 
 namespace veld::crux::vm::detail {
 

@@ -8,7 +8,15 @@
 
 namespace veld::crux::vm::detail {
 
-class classic_error_handler;
+// What the bracket calls for each element the classic library reports: the
+// host call's handler (the typed handlers are in records/).
+class classic_error_handler {
+public:
+    virtual ~classic_error_handler() = default;
+    virtual int action(_DefTrxErrorContext* ctx) = 0;
+
+    bool active = false;
+};
 
 void rearm_classic_callback(classic_error_handler* h);
 void disarm_classic_callback();

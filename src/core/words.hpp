@@ -1,12 +1,14 @@
-// Internal words of the runtime: dispatch keys, device descriptions, the
-// tuning value handed to every implementation, and the field merge of mode
-// words.
+// Internal words of the runtime: dispatch keys, device descriptions and the
+// tuning value handed to every implementation (the mode word is decoded in
+// core/mode_word.hpp).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include <veld/crux/vm/enums.hpp>
+
+#include "core/mode_word.hpp"
 
 namespace veld::crux::vm::detail {
 
@@ -94,31 +96,5 @@ constexpr bool has(xpu_arch_flags word, xpu_arch_flags bit) {
 struct TuningInfo {
     std::int32_t unroll_level = 1;
 };
-
-// Field masks of the mode word.
-namespace mode_fields {
-constexpr std::uint32_t accuracy = 0xF;
-constexpr std::uint32_t status_report = 0x300;
-constexpr std::uint32_t slice = 0x7000;
-constexpr std::uint32_t badarg = 0x30000;
-constexpr std::uint32_t fallback = 0xF00000;
-constexpr std::uint32_t reserved = 0x7000000;
-} // namespace mode_fields
-
-constexpr std::uint32_t kDefaultMode = 0x1811204;
-
-// Field merge: every field that `over` gives replaces base's; bits of `over`
-// outside the six fields are dropped.
-constexpr vm::enums::mode merge_mode(vm::enums::mode base, vm::enums::mode over) {
-    constexpr std::uint32_t masks[] = {mode_fields::accuracy, mode_fields::status_report,
-                                       mode_fields::slice,    mode_fields::badarg,
-                                       mode_fields::fallback, mode_fields::reserved};
-    std::uint32_t r = static_cast<std::uint32_t>(base);
-    const std::uint32_t o = static_cast<std::uint32_t>(over);
-    for (std::uint32_t m : masks) {
-        if ((o & m) != 0) r = (r & ~m) | (o & m);
-    }
-    return vm::enums::mode(r);
-}
 
 } // namespace veld::crux::vm::detail

@@ -19,6 +19,7 @@
 #include <sycl/sycl.hpp>
 
 #include "core/global_state.hpp"
+#include "core/mode_word.hpp"
 #include "core/words.hpp"
 #include "cpu/usm_wrapper_to_cpu.hpp"
 #include "records/classic_error_handler.hpp"
@@ -46,8 +47,7 @@ EH make_handler(const input::typed_vxx<Tin, Tout>& rec) {
     if constexpr (std::is_default_constructible_v<EH>) {
         return EH();
     } else {
-        const bool global = (static_cast<std::uint32_t>(rec.mode) & 0x100u) != 0;
-        return EH(rec.queue, &rec.eh, global);
+        return EH(rec.queue, &rec.eh, mode_word(rec.mode).global_status_report());
     }
 }
 

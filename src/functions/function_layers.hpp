@@ -8,7 +8,7 @@
 
 #include <sycl/sycl.hpp>
 
-#include "core/dispatch.hpp"
+#include "dispatch/dispatch.hpp"
 #include "core/words.hpp"
 #include "records/input.hpp"
 

@@ -11,6 +11,7 @@
 
 #include <veld/crux/vm/enums.hpp>
 
+#include "core/mode_word.hpp"
 #include "core/words.hpp"
 #include "gpu/scalar_error_handler.hpp"
 #include "gpu/status_word.hpp"
@@ -20,7 +21,7 @@
 namespace veld::crux::vm::detail::gpu::zanth {
 
 inline bool asks_global_status_report(vm::enums::mode m) {
-    return (static_cast<std::uint32_t>(m) & 0x100u) != 0;
+    return mode_word(m).global_status_report();
 }
 
 // Input and output element indices of work item i.

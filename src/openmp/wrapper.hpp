@@ -33,13 +33,14 @@ inline constexpr std::int64_t kNoClassicMode = INT64_MIN;
 // Mode word of an offload call from a classic mode: only the accuracy code
 // (the two lowest bits) counts; 0 leaves the queue's stored accuracy.
 constexpr vm::enums::mode offload_mode_word(std::uint64_t classic_mode) {
-  constexpr std::uint32_t accuracy[4] = {0x0, 0xC /* la */, 0x4 /* ha */, 0xF /* ep */};
-  constexpr std::uint32_t fixed = 0x1000000   // the unnamed field's default
-                                  | 0x100000  // host fallback, no second accuracy pass
-                                  | 0x20000   // bad arguments quiet
-                                  | 0x1000    // normal slices
-                                  | 0x200;    // no global status report
-  return static_cast<vm::enums::mode>(fixed | accuracy[classic_mode & 3]);
+  using vm::enums::mode;
+  constexpr mode accuracy[4] = {mode::not_defined, mode::la, mode::ha, mode::ep};
+  constexpr mode fixed = mode(detail::kDefaultMode & detail::mode_fields::reserved)  // the unnamed field's default
+                         | mode::fallback_host  // host fallback, no second accuracy pass
+                         | mode::badarg_quiet
+                         | mode::slice_normal
+                         | mode::status_report_none;
+  return fixed | accuracy[classic_mode & 3];
 }
 
 // The classic mode a record asks for, with the no-mode value resolved.

@@ -15,18 +15,11 @@
 
 #include <crux_core.h>
 
+#include "core/classic_bracket.hpp"
 #include "core/global_state.hpp"
 #include "records/input.hpp"
 
 namespace veld::crux::vm::detail {
-
-class classic_error_handler {
-public:
-    virtual ~classic_error_handler() = default;
-    virtual int action(_DefTrxErrorContext* ctx) = 0;
-
-    bool active = false;
-};
 
 namespace classic {
 
@@ -51,7 +44,8 @@ public:
 };
 
 // Reporting: active when the caller's handler is enabled or the call asks
-// for the global status report.
+// for the global status report; only an enabled handler's status array and
+// fix-up are used.
 template <typename T, typename U>
 class error_handler_typed_var1 : public error_handler_typed<T, U> {
 public:
@@ -70,9 +64,13 @@ public:
                 this->status_array = &(*access_)[sycl::id<1>(0)];
             }
         }
-        this->status_to_fix = h->status_to_fix;
-        this->fixup = h->fixup;
-        this->copy_sign = h->copy_sign;
+        // A disabled handler has no effect: the global report still reaches
+        // the queue's word, but nothing is fixed up.
+        if (h->enabled) {
+            this->status_to_fix = h->status_to_fix;
+            this->fixup = h->fixup;
+            this->copy_sign = h->copy_sign;
+        }
         this->accumulated_status.store(0);
     }
 

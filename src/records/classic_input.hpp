@@ -193,7 +193,7 @@ private:
             return;
         }
         classic_callback_scope scope(eh);
-        body(static_cast<long long>(mode | 0x1000));
+        body(static_cast<long long>(mode | CRUX_CLASSIC_ERRMODE_CALLBACK));
     }
 };
 

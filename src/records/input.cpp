@@ -146,7 +146,7 @@ strider<NI, 1> input::make_strider_n_1(const input::vxx& rec, bool quiet) {
     }
     const veld::crux::slice* in = rec.in_slices.data();
     const veld::crux::slice& y = rec.out_slices[0];
-    const std::uint32_t slice_field = static_cast<std::uint32_t>(rec.mode) & mode_fields::slice;
+    const mode_word m(rec.mode);
 
     // The smallest size (compared unsigned) when every slice is usable, else 0.
     bool usable = slice_usable(y);
@@ -161,14 +161,14 @@ strider<NI, 1> input::make_strider_n_1(const input::vxx& rec, bool quiet) {
     if (count == 0 && !quiet) {
         throw veld::crux::invalid_argument("VM", rec.name, "slice(s) is/are empty");
     }
-    if (!equal && slice_field == 0x1000) {
+    if (!equal && m.slice_normal()) {
         if (!quiet) {
             throw veld::crux::invalid_argument("VM", rec.name, "different slice sizes in slice_normal mode");
         }
         count = 0;
     }
     for (int k = 0; k < NI; ++k) s.divisor[k] = 1;
-    if (slice_field == 0x4000 && count > 0) {
+    if (m.slice_cyclic() && count > 0) {
         if constexpr (NI == 2) {
             // Evaluation i pairs a[(i / |b|) mod |a|] with b[i mod |b|].  The
             // period |a| * |b| must be representable.

@@ -17,6 +17,7 @@
 #include <veld/crux/vm/enums.hpp>
 #include <veld/crux/vm/error_handler.hpp>
 
+#include "core/mode_word.hpp"
 #include "core/words.hpp"
 
 namespace veld::crux::vm::detail {
@@ -126,12 +127,12 @@ extern template strider<2, 1> make_strider_n_1<2>(const vxx& rec, bool quiet);
 
 template <>
 inline strider<1, 1> vxx::get_strider<1, 1>() const {
-    return make_strider_n_1<1>(*this, (static_cast<std::uint32_t>(mode) & 0x20000u) != 0);
+    return make_strider_n_1<1>(*this, mode_word(mode).badarg_quiet());
 }
 
 template <>
 inline strider<2, 1> vxx::get_strider<2, 1>() const {
-    return make_strider_n_1<2>(*this, (static_cast<std::uint32_t>(mode) & 0x20000u) != 0);
+    return make_strider_n_1<2>(*this, mode_word(mode).badarg_quiet());
 }
 
 template <typename Tin, typename Tout>

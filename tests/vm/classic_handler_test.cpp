@@ -104,7 +104,7 @@ TEST_F(Handlers, ActivityAndGlobalReport) {
     EXPECT_TRUE(global.active);
     global.action(&c);
     EXPECT_EQ(vm::get_status(q), status::overflow);
-    EXPECT_EQ(c.first_result, 7.0); // the disabled handler's mask still fixes
+    EXPECT_EQ(c.first_result, 123.0); // a disabled handler fixes nothing
 
     detail::classic::error_handler_typed_var0<float, float> silent;
     EXPECT_FALSE(silent.active);

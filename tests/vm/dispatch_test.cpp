@@ -5,7 +5,7 @@
 #include <veld/crux/vm.hpp>
 
 #include "core/arch.hpp"
-#include "core/dispatch.hpp"
+#include "dispatch/dispatch.hpp"
 #include "core/global_state.hpp"
 #include "functions/abs/abs.hpp"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/arch.hpp"
-#include "core/dispatch.hpp"
+#include "dispatch/dispatch.hpp"
 #include "core/words.hpp"
 
 namespace {

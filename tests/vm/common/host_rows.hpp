@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "core/dispatch.hpp"
+#include "dispatch/dispatch.hpp"
 
 // {key, &cpu::zanth::<f>_<t>_<acc>_classic} for the twelve host rows of f.
 #define CRUX_TEST_HOST_ROWS(f)                                                                        \

@@ -16,7 +16,7 @@
 #include <veld/crux/vm.hpp>
 
 #include "core/arch.hpp"
-#include "core/dispatch.hpp"
+#include "dispatch/dispatch.hpp"
 #include "functions/exp/exp.hpp"
 #include "functions/exp/scalar/exp_scalar.hpp"
 #include "functions/ln/ln.hpp"

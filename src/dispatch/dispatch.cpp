@@ -1,5 +1,5 @@
 // Dispatch engine.
-#include "core/dispatch.hpp"
+#include "dispatch/dispatch.hpp"
 
 #include <sstream>
 #include <vector>
@@ -8,6 +8,7 @@
 
 #include "core/arch.hpp"
 #include "core/global_state.hpp"
+#include "core/mode_word.hpp"
 
 namespace veld::crux::vm::detail {
 
@@ -16,23 +17,33 @@ using enums::xpu_arch_flags;
 
 namespace {
 
-constexpr std::uint64_t kLevelBits[3] = {0x1, 0x2, 0x4}; // ep, la, ha
-constexpr std::uint64_t kHalf = std::uint64_t(dispatch_flags::h);
-constexpr std::uint64_t kHalfCastKeys[3] = {0x100001420, 0x100001120, 0x100001820};
+constexpr std::uint64_t key(dispatch_flags f) { return std::uint64_t(f); }
+
+// The parts of a key the engine puts together: a device-and-feature part
+// (without precision and accuracy) per candidate, then one accuracy level.
+constexpr std::uint64_t kLevelBits[3] = {key(dispatch_flags::ep), key(dispatch_flags::la), key(dispatch_flags::ha)};
+constexpr std::uint64_t kGpuNolut = key(dispatch_flags::gpu | dispatch_flags::nolut);
+constexpr std::uint64_t kGpuGen = key(dispatch_flags::gpu | dispatch_flags::gen);
+constexpr std::uint64_t kGpuFp64only = key(dispatch_flags::gpu | dispatch_flags::fp64only);
+constexpr std::uint64_t kCpuClassic = key(dispatch_flags::cpu | dispatch_flags::classic);
+constexpr std::uint64_t kHalf = key(dispatch_flags::h);
+// Half arguments also take the variants that compute in float.
+constexpr std::uint64_t kHalfCastKeys[3] = {kHalf | key(dispatch_flags::fp32cast) | kGpuNolut,
+                                            kHalf | key(dispatch_flags::fp32cast) | kGpuGen,
+                                            kHalf | key(dispatch_flags::fp32cast) | kGpuFp64only};
 
 // Candidate keys without accuracy bits, front first.
-std::vector<std::uint64_t> candidates(std::uint64_t p, xpu_arch_flags arch, std::uint32_t m,
-                                      const std::string& name) {
+std::vector<std::uint64_t> candidates(std::uint64_t p, xpu_arch_flags arch, mode_word m, const std::string& name) {
     std::vector<std::uint64_t> list;
     list.reserve(7);
     if (enums::has(arch, xpu_arch_flags::gpu) && enums::has(arch, xpu_arch_flags::fp64)) {
-        if (p == std::uint64_t(dispatch_flags::z) && name == "ln" && enums::has(arch, xpu_arch_flags::carina)) {
+        if (p == key(dispatch_flags::z) && name == "ln" && enums::has(arch, xpu_arch_flags::carina)) {
             return list;
         }
-        list = {p | 0x420, p | 0x120, p | 0x820};
+        list = {p | kGpuNolut, p | kGpuGen, p | kGpuFp64only};
         if (p == kHalf) list.insert(list.end(), std::begin(kHalfCastKeys), std::end(kHalfCastKeys));
     } else if (enums::has(arch, xpu_arch_flags::cpu)) {
-        if ((m & mode_fields::slice) == 0x4000) list = {p | 0x120, p | 0x820};
+        if (m.slice_cyclic()) list = {p | kGpuGen, p | kGpuFp64only};
         if (p == kHalf) list.insert(list.end(), std::begin(kHalfCastKeys), std::end(kHalfCastKeys));
     }
     return list;
@@ -47,9 +58,8 @@ bool find_in(const dispatch_table& table, std::uint64_t key) {
 dispatch_flags select_key(dispatch_flags precision, xpu_arch_flags arch, vm::enums::mode mode,
                           const std::string& name, const dispatch_table& table) {
     const std::uint64_t p = std::uint64_t(precision) & enums::kPrecisionMask;
-    const std::uint32_t m = static_cast<std::uint32_t>(mode);
-    const std::uint32_t acc = m & mode_fields::accuracy;
-    const int start = acc == 0xF ? 0 : acc == 0xC ? 1 : 2;
+    const mode_word m(mode);
+    const int start = static_cast<int>(m.accuracy());
 
     std::vector<std::uint64_t> list = candidates(p, arch, m, name);
 
@@ -60,8 +70,8 @@ dispatch_flags select_key(dispatch_flags precision, xpu_arch_flags arch, vm::enu
         }
     }
     // Second pass on a GPU with double support: any accuracy, best first.
-    if ((m & 0x800000) && enums::has(arch, xpu_arch_flags::gpu) && enums::has(arch, xpu_arch_flags::fp64) &&
-        !list.empty()) {
+    if (m.fallback_any_accuracy() && enums::has(arch, xpu_arch_flags::gpu) &&
+        enums::has(arch, xpu_arch_flags::fp64) && !list.empty()) {
         for (int level = 2; level >= 0; --level) {
             for (std::uint64_t c : list) {
                 if (find_in(table, c | kLevelBits[level])) return dispatch_flags(c | kLevelBits[level]);
@@ -69,8 +79,8 @@ dispatch_flags select_key(dispatch_flags precision, xpu_arch_flags arch, vm::enu
         }
     }
     // Host fallback: the classic key first within every level.
-    if (m & (0x100000 | 0x800000)) {
-        list.insert(list.begin(), p | 0x8010);
+    if (m.fallback_to_host()) {
+        list.insert(list.begin(), p | kCpuClassic);
         for (int level = start; level <= 2; ++level) {
             for (std::uint64_t c : list) {
                 if (find_in(table, c | kLevelBits[level])) return dispatch_flags(c | kLevelBits[level]);
@@ -83,17 +93,17 @@ dispatch_flags select_key(dispatch_flags precision, xpu_arch_flags arch, vm::enu
 sycl::event dispatch(const input::vxx& record, const dispatch_table& table) {
     const dispatch_flags p = record.get_prec() & dispatch_flags(enums::kPrecisionMask);
     const xpu_arch_flags arch = get_xpu_arch_flags(record.queue);
-    const std::uint32_t m = static_cast<std::uint32_t>(record.mode);
+    const mode_word m(record.mode);
 
     const dispatch_flags key = select_key(p, arch, record.mode, record.name, table);
-    const bool ok = record.check((m & 0x10000) != 0);
+    const bool ok = record.check(m.badarg_exception());
 
     if (ok && key != dispatch_flags::none) {
         const TuningInfo tuning = find_tuning_info(arch, record.name, p, key);
         return table.at(key)(record, tuning);
     }
     if (ok) {
-        if (m & 0x400000) {
+        if (m.fallback_exception()) {
             std::ostringstream d;
             d << "mode: " << describe_mode(record.mode) << "; precision: " << describe_dispatch_flags(p, false)
               << "; architecture: " << describe_arch(arch);
@@ -102,7 +112,7 @@ sycl::event dispatch(const input::vxx& record, const dispatch_table& table) {
         append_status(record.queue, vm::enums::status::not_computed);
         return get_null_event();
     }
-    if (m & 0x10000) {
+    if (m.badarg_exception()) {
         std::ostringstream e;
         e << describe_dispatch_flags(key, true) << "; " << (record.has_slices() ? "api: strided" : "api: linear");
         throw veld::crux::invalid_argument("vector_math", record.name, e.str());
@@ -111,62 +121,63 @@ sycl::event dispatch(const input::vxx& record, const dispatch_table& table) {
     return get_null_event();
 }
 
-std::string describe_dispatch_flags(dispatch_flags key, bool with_feature) {
-    const std::uint64_t k = std::uint64_t(key);
+std::string describe_dispatch_flags(dispatch_flags flags, bool with_feature) {
+    const std::uint64_t k = key(flags);
     std::string s;
     switch (k & enums::kDeviceMask) {
-    case 0x10: s += "device: cpu; "; break;
-    case 0x20: s += "device: gpu; "; break;
+    case key(dispatch_flags::cpu): s += "device: cpu; "; break;
+    case key(dispatch_flags::gpu): s += "device: gpu; "; break;
     default: break;
     }
-    switch ((k & enums::kPrecisionMask) >> 32) {
-    case 0x01: s += "precision: h/half; "; break;
-    case 0x04: s += "precision: s/float; "; break;
-    case 0x08: s += "precision: d/double; "; break;
-    case 0x10: s += "precision: c/complex_float; "; break;
-    case 0x18: s += "precision: z/complex_double; "; break;
+    switch (k & enums::kPrecisionMask) {
+    case key(dispatch_flags::h): s += "precision: h/half; "; break;
+    case key(dispatch_flags::s): s += "precision: s/float; "; break;
+    case key(dispatch_flags::d): s += "precision: d/double; "; break;
+    case key(dispatch_flags::c): s += "precision: c/complex_float; "; break;
+    case key(dispatch_flags::z): s += "precision: z/complex_double; "; break;
     default: break;
     }
     switch (k & enums::kAccuracyMask) {
-    case 0x4: s += "accuracy: ha; "; break;
-    case 0x2: s += "accuracy: la; "; break;
-    case 0x1: s += "accuracy: ep; "; break;
+    case key(dispatch_flags::ha): s += "accuracy: ha; "; break;
+    case key(dispatch_flags::la): s += "accuracy: la; "; break;
+    case key(dispatch_flags::ep): s += "accuracy: ep; "; break;
     default: break;
     }
     if (with_feature) {
         switch (k & enums::kFeatureMask) {
-        case 0x100: s += "feature: gen; "; break;
-        case 0x200: s += "feature: nofp64; "; break;
-        case 0x400: s += "feature: nolut; "; break;
-        case 0x800: s += "feature: fp64only; "; break;
-        case 0x1000: s += "feature: fp32cast; "; break;
-        case 0x8000: s += "feature: classic; "; break;
+        case key(dispatch_flags::gen): s += "feature: gen; "; break;
+        case key(dispatch_flags::nofp64): s += "feature: nofp64; "; break;
+        case key(dispatch_flags::nolut): s += "feature: nolut; "; break;
+        case key(dispatch_flags::fp64only): s += "feature: fp64only; "; break;
+        case key(dispatch_flags::fp32cast): s += "feature: fp32cast; "; break;
+        case key(dispatch_flags::classic): s += "feature: classic; "; break;
         default: break;
         }
     }
     return s;
 }
 
-std::string describe_mode(vm::enums::mode mode) {
-    const std::uint32_t m = static_cast<std::uint32_t>(mode);
-    if (m == 0) return "not_defined";
+std::string describe_mode(vm::enums::mode word) {
+    using vm::enums::mode;
+    const mode_word m(word);
+    if (m.is_not_defined()) return "not_defined";
     std::string s;
-    switch (m & mode_fields::accuracy) {
-    case 0x4: s += "acc: ha; "; break;
-    case 0xC: s += "acc: la; "; break;
-    case 0xF: s += "acc: ep; "; break;
+    switch (m.accuracy_field()) {
+    case std::uint32_t(mode::ha): s += "acc: ha; "; break;
+    case std::uint32_t(mode::la): s += "acc: la; "; break;
+    case std::uint32_t(mode::ep): s += "acc: ep; "; break;
     default: break;
     }
-    if (m & 0x100) s += "global_status_report; ";
-    switch (m & mode_fields::slice) {
-    case 0x4000: s += "slice: cyclic; "; break;
-    case 0x2000: s += "slice: minimum; "; break;
-    case 0x1000: s += "slice: normal; "; break;
+    if (m.global_status_report()) s += "global_status_report; ";
+    switch (m.slice()) {
+    case slice_rule::cyclic: s += "slice: cyclic; "; break;
+    case slice_rule::minimum: s += "slice: minimum; "; break;
+    case slice_rule::normal: s += "slice: normal; "; break;
     default: break;
     }
-    switch (m & mode_fields::badarg) {
-    case 0x10000: s += "badarg: exception"; break;
-    case 0x20000: s += "badarg: quiet;"; break;
+    switch (m.bits() & mode_fields::badarg) {
+    case std::uint32_t(mode::badarg_exception): s += "badarg: exception"; break;
+    case std::uint32_t(mode::badarg_quiet): s += "badarg: quiet;"; break;
     default: break;
     }
     return s;
