@@ -16,6 +16,8 @@ struct scalar_signature<int (*)(const Tin*, Tout*)> {
     using in_type = Tin;
     using out_type = Tout;
 };
+template <typename Tin, typename Tout>
+struct scalar_signature<int (*)(const Tin*, Tout*) noexcept> : scalar_signature<int (*)(const Tin*, Tout*)> {};
 
 } // namespace veld::crux::vm::detail::gpu::zanth
 

@@ -21,6 +21,7 @@
 #include "functions/abs/scalar/abs_scalar.hpp"
 #include "functions/exp/scalar/exp_scalar.hpp"
 #include "functions/ln/scalar/ln_scalar.hpp"
+#include "functions/sqrt/scalar/sqrt_scalar.hpp"
 #include "gpu/functor.hpp"
 #include "gpu/usm_linear_v11.hpp"
 #include "spirv_reader.hpp"
@@ -217,6 +218,11 @@ const host_functor kHostFunctors[] = {
     CRUX_FUNCTOR(ln_d_ha_gen),           CRUX_FUNCTOR(ln_d_ep_nolut),         CRUX_FUNCTOR(ln_d_la_nolut),
     CRUX_FUNCTOR(ln_c_ep_gen),           CRUX_FUNCTOR(ln_c_la_gen),           CRUX_FUNCTOR(ln_c_ha_gen),
     CRUX_FUNCTOR(ln_z_ep_gen),           CRUX_FUNCTOR(ln_z_la_gen),           CRUX_FUNCTOR(ln_z_ha_nolut),
+    CRUX_FUNCTOR(sqrt_h_ep_gen_fp32cast), CRUX_FUNCTOR(sqrt_h_la_gen_fp32cast), CRUX_FUNCTOR(sqrt_h_ha_gen_fp32cast),
+    CRUX_FUNCTOR(sqrt_s_ep_gen),         CRUX_FUNCTOR(sqrt_s_la_gen),         CRUX_FUNCTOR(sqrt_s_ha_gen),
+    CRUX_FUNCTOR(sqrt_d_ep_gen),         CRUX_FUNCTOR(sqrt_d_la_gen),         CRUX_FUNCTOR(sqrt_d_ha_gen),
+    CRUX_FUNCTOR(sqrt_c_ep_gen),         CRUX_FUNCTOR(sqrt_c_la_gen),         CRUX_FUNCTOR(sqrt_c_ha_gen),
+    CRUX_FUNCTOR(sqrt_z_ep_gen),         CRUX_FUNCTOR(sqrt_z_la_gen),         CRUX_FUNCTOR(sqrt_z_ha_gen),
 };
 #undef CRUX_FUNCTOR
 
@@ -331,6 +337,10 @@ TEST(LibraryImageSpirv, AspectsOfSampleFunctors) {
       {"_ZN4veld4crux2vm6detail3gpu5zanth6scalar12abs_z_ha_genEPKSt7complexIdEPd", false, true},
       {"_ZN4veld4crux2vm6detail3gpu5zanth6scalar12exp_s_la_genEPKfPf", false, false},
       {"_ZN4veld4crux2vm6detail3gpu5zanth6scalar11ln_d_ep_genEPKdPd", false, true},
+      // The complex float square root computes its special path in double.
+      {"_ZN4veld4crux2vm6detail3gpu5zanth6scalar13sqrt_c_la_genEPKSt7complexIfEPS7_", false, true},
+      {"_ZN4veld4crux2vm6detail3gpu5zanth6scalar13sqrt_s_ha_genEPKfPf", false, false},
+      {"_ZN4veld4crux2vm6detail3gpu5zanth6scalar22sqrt_h_ep_gen_fp32castEPKN4sycl4halfEPS7_", true, false},
   };
   for (const auto& r : rows) {
     const crux_device_image* found = nullptr;

@@ -1,0 +1,12 @@
+// Double-precision square root: the exported functors, over the inline bodies of sqrt_real_body.hpp
+// (the method is described there).
+#include "functions/sqrt/scalar/sqrt_scalar.hpp"
+#include "functions/sqrt/scalar/sqrt_real_body.hpp"
+
+namespace veld::crux::vm::detail::gpu::zanth::scalar {
+
+int sqrt_d_ep_gen(const double* a, double* y) noexcept { return impl::sqrt_d_ep_gen_body(a, y); }
+int sqrt_d_la_gen(const double* a, double* y) noexcept { return impl::sqrt_d_la_gen_body(a, y); }
+int sqrt_d_ha_gen(const double* a, double* y) noexcept { return impl::sqrt_d_ha_gen_body(a, y); }
+
+}  // namespace veld::crux::vm::detail::gpu::zanth::scalar
