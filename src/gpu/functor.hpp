@@ -29,7 +29,9 @@ struct scalar_signature<int (*)(const Tin*, Tout*) noexcept> : scalar_signature<
         using signature = scalar_signature<decltype(&::veld::crux::vm::detail::gpu::zanth::scalar::name)>; \
         using in_type = typename signature::in_type;                                                     \
         using out_type = typename signature::out_type;                                                   \
-        static inline int apply(const in_type* a, out_type* y) { return callee(a, y); }                  \
+        __attribute__((always_inline)) static inline int apply(const in_type* a, out_type* y) {         \
+            return callee(a, y);                                                                         \
+        }                                                                                                \
     };                                                                                                   \
     }
 

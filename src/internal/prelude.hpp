@@ -18,6 +18,12 @@ template <class T>
 class complex;
 }  // namespace std
 
+// Forced inlining for the bodies and the helpers of their common paths: the
+// kernel loops are built once per instruction set (AVX2, AVX-512), and only
+// code inlined into such a copy is compiled for it; a call out of it would
+// reach the baseline build, whose fused multiply-adds are library calls.
+#define CRUX_SCALAR_INLINE inline __attribute__((always_inline))
+
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
 
 using int8_t = __INT8_TYPE__;
@@ -53,21 +59,21 @@ inline constexpr bool sign_bit(float x) noexcept { return (bits(x) >> 31) != 0; 
 inline constexpr bool sign_bit(double x) noexcept { return (bits(x) >> 63) != 0; }
 
 // ---- correctly rounded operations ---------------------------------------------
-inline float fmaf(float a, float b, float c) noexcept { return __builtin_fmaf(a, b, c); }
-inline double fma(double a, double b, double c) noexcept { return __builtin_fma(a, b, c); }
+CRUX_SCALAR_INLINE float fmaf(float a, float b, float c) noexcept { return __builtin_fmaf(a, b, c); }
+CRUX_SCALAR_INLINE double fma(double a, double b, double c) noexcept { return __builtin_fma(a, b, c); }
 // Half fused multiply-add: the product of two halves is exact in double and,
 // for every sum that does not overflow half, so is the double sum to the last
 // bit that matters, so one rounding to half gives the correctly rounded result.
-inline sycl::half fmah(sycl::half a, sycl::half b, sycl::half c) noexcept {
+CRUX_SCALAR_INLINE sycl::half fmah(sycl::half a, sycl::half b, sycl::half c) noexcept {
   return sycl::half(static_cast<double>(static_cast<float>(a)) * static_cast<double>(static_cast<float>(b)) +
                     static_cast<double>(static_cast<float>(c)));
 }
-inline float sqrt(float x) noexcept { return __builtin_sqrtf(x); }
-inline double sqrt(double x) noexcept { return __builtin_sqrt(x); }
-inline float fabs(float x) noexcept { return __builtin_fabsf(x); }
-inline double fabs(double x) noexcept { return __builtin_fabs(x); }
-inline float copysign(float x, float s) noexcept { return __builtin_copysignf(x, s); }
-inline double copysign(double x, double s) noexcept { return __builtin_copysign(x, s); }
+CRUX_SCALAR_INLINE float sqrt(float x) noexcept { return __builtin_sqrtf(x); }
+CRUX_SCALAR_INLINE double sqrt(double x) noexcept { return __builtin_sqrt(x); }
+CRUX_SCALAR_INLINE float fabs(float x) noexcept { return __builtin_fabsf(x); }
+CRUX_SCALAR_INLINE double fabs(double x) noexcept { return __builtin_fabs(x); }
+CRUX_SCALAR_INLINE float copysign(float x, float s) noexcept { return __builtin_copysignf(x, s); }
+CRUX_SCALAR_INLINE double copysign(double x, double s) noexcept { return __builtin_copysign(x, s); }
 
 // ---- complex elements -----------------------------------------------------------
 template <class T>

@@ -27,15 +27,20 @@ struct task {
 namespace {
 
 // Work items of a command that run first, on the thread that starts it, to
-// measure what the rest will cost.
+// measure what the rest will cost: enough to time, few enough that a large
+// launch is not held up by a long serial start.
 std::size_t probe_of(const command& c) {
   if (dynamic_cast<const copy_command*>(&c)) return 2;  // 2 x 64 KiB
-  return 2048;
+  return 512;
 }
 
 // Work that is estimated to take less than this runs on the starting thread:
-// waking the pool would cost about as much.
-constexpr std::chrono::nanoseconds inline_budget = std::chrono::microseconds(50);
+// waking a worker costs some microseconds, which a short rest would not win
+// back.
+constexpr std::chrono::nanoseconds inline_budget = std::chrono::microseconds(16);
+// Each participant of a shared launch (the caller included) should get at
+// least this much work; fewer workers are woken for smaller launches.
+constexpr std::chrono::nanoseconds share_min = std::chrono::microseconds(12);
 // Each chunk handed to the pool should take about this long.
 constexpr std::chrono::nanoseconds chunk_target = std::chrono::microseconds(20);
 
@@ -62,7 +67,7 @@ inline void cpu_relax() {
 #endif
 }
 
-constexpr auto spin_time = std::chrono::microseconds(100);
+constexpr auto spin_time = std::chrono::microseconds(50);
 
 void finish(const std::shared_ptr<task>& t, std::exception_ptr err);
 void start(const std::shared_ptr<task>& t);
@@ -78,16 +83,17 @@ class pool {
   }
   unsigned size() const { return nthreads_; }
 
+  // Queues copies of a ticket and wakes at most as many sleeping workers as
+  // there are copies (a spinning worker picks a copy up without a wake-up).
   void post(ticket tk, unsigned copies = 1) {
     {
       std::lock_guard lk(m_);
       for (unsigned i = 0; i < copies; ++i) q_.push_back(tk);
-      queued_.fetch_add(copies, std::memory_order_release);
+      queued_.fetch_add(static_cast<int>(copies), std::memory_order_release);
     }
-    if (sleeping_.load(std::memory_order_acquire) > 0) {
-      if (copies == 1) cv_.notify_one();
-      else cv_.notify_all();
-    }
+    const int sleeping = sleeping_.load(std::memory_order_acquire);
+    const unsigned wake = std::min<unsigned>(copies, sleeping > 0 ? static_cast<unsigned>(sleeping) : 0u);
+    for (unsigned i = 0; i < wake; ++i) cv_.notify_one();
   }
 
  private:
@@ -179,7 +185,12 @@ void execute(const std::shared_ptr<task>& t, bool help_here) {
   const auto spent = std::max(std::chrono::nanoseconds(1), std::chrono::steady_clock::now() - t0);
   const double per_item = static_cast<double>(spent.count()) / static_cast<double>(probe);
   const double rest = per_item * static_cast<double>(n - probe);
-  if (rest < static_cast<double>(inline_budget.count())) {
+  pool& p = the_pool();
+  // Participants the rest is worth: each gets at least share_min of work.
+  const std::size_t threads = p.size() + 1;
+  const std::size_t wanted = std::min<std::size_t>(
+      threads, static_cast<std::size_t>(rest / static_cast<double>(share_min.count())));
+  if (rest < static_cast<double>(inline_budget.count()) || wanted < 2) {
     std::exception_ptr err;
     try {
       c->run(probe, n);
@@ -189,16 +200,16 @@ void execute(const std::shared_ptr<task>& t, bool help_here) {
     finish(t, err);
     return;
   }
-  pool& p = the_pool();
   auto j = std::make_shared<job>();
   j->t = t;
   j->base = probe;
   j->n = n;
-  const std::size_t threads = p.size() + 1;
   const std::size_t remaining = n - probe;
+  // Chunks of about chunk_target, but at least four per participant so that
+  // a slow or late participant delays the end by little.
   std::size_t chunk = static_cast<std::size_t>(static_cast<double>(chunk_target.count()) / per_item);
-  chunk = std::max(chunk, (remaining + threads * 4 - 1) / (threads * 4));
-  chunk = std::max<std::size_t>((chunk + 15) / 16 * 16, 16);  // whole vectors per chunk
+  chunk = std::min(chunk, (remaining + wanted * 4 - 1) / (wanted * 4));
+  chunk = std::max<std::size_t>((chunk + 63) / 64 * 64, 64);  // whole vectors per chunk
   j->chunk = chunk;
   j->nchunks = (remaining + chunk - 1) / chunk;
   {
@@ -206,8 +217,11 @@ void execute(const std::shared_ptr<task>& t, bool help_here) {
     ev.job = j;
   }
   ev.has_job.store(true, std::memory_order_release);
-  const unsigned helpers = static_cast<unsigned>(
-      std::min<std::size_t>(help_here ? j->nchunks - 1 : j->nchunks, p.size()));
+  // Only the workers the launch needs are woken; the starting thread (or,
+  // for a launch started here without helping, the thread that waits for
+  // it) takes chunks as well.
+  const std::size_t workers = help_here ? wanted - 1 : wanted;
+  const unsigned helpers = static_cast<unsigned>(std::min({workers, j->nchunks, static_cast<std::size_t>(p.size())}));
   if (helpers) p.post(ticket{nullptr, j}, helpers);
   if (help_here) help(*j);
 }

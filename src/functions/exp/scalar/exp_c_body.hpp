@@ -79,7 +79,7 @@ inline int slow_path_c(float x, float v, float* out) {
 }
 
 template <bool kLa>
-inline int exp_c_fast(const std::complex<float>* a, std::complex<float>* y) {
+CRUX_SCALAR_INLINE int exp_c_fast(const std::complex<float>* a, std::complex<float>* y) {
   const float* in = impl::parts(a);
   float* out = impl::parts(y);
   const float x = in[0];
@@ -331,9 +331,9 @@ inline int exp_c_ha(const std::complex<float>* a, std::complex<float>* y) {
   return (inf && bits(x) != 0x7F800000u) ? impl::status_from_code(3) : 0;
 }
 
-inline int exp_c_ep_gen_body(const std::complex<float>* a, std::complex<float>* y) { return exp_c_fast<false>(a, y); }
-inline int exp_c_la_gen_body(const std::complex<float>* a, std::complex<float>* y) { return exp_c_fast<true>(a, y); }
-inline int exp_c_ha_gen_body(const std::complex<float>* a, std::complex<float>* y) { return exp_c_ha(a, y); }
+CRUX_SCALAR_INLINE int exp_c_ep_gen_body(const std::complex<float>* a, std::complex<float>* y) { return exp_c_fast<false>(a, y); }
+CRUX_SCALAR_INLINE int exp_c_la_gen_body(const std::complex<float>* a, std::complex<float>* y) { return exp_c_fast<true>(a, y); }
+CRUX_SCALAR_INLINE int exp_c_ha_gen_body(const std::complex<float>* a, std::complex<float>* y) { return exp_c_ha(a, y); }
 
 }  // namespace
 }  // namespace exp_c_method

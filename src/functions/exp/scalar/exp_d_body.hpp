@@ -77,7 +77,7 @@ constexpr uint32_t kSqrt2Low = 0x667F3BCDu;
 
 // Scale that shifts the exponent by -128 (x > 0) or +128 (x < 0) inside the
 // high word, then restores it with one final product.
-inline int large_argument(double x, uint32_t hi, uint32_t lo, double p, double* y) {
+CRUX_SCALAR_INLINE int large_argument(double x, uint32_t hi, uint32_t lo, double p, double* y) {
   const bool positive = !impl::sign_bit(x);
   double r;
   if ((impl::high_word(x) & 0x7FFFFFFFu) < kSaturationHigh) {
@@ -92,7 +92,7 @@ inline int large_argument(double x, uint32_t hi, uint32_t lo, double p, double* 
   return impl::status_from_code(code);
 }
 
-inline int exp_d_ep(const double* in, double* out) {
+CRUX_SCALAR_INLINE int exp_d_ep(const double* in, double* out) {
   constexpr double c6 = f64_from_bits(0x3F56DD9818211AF0ull);
   constexpr double c5 = f64_from_bits(0x3F8126FABABD1CF2ull);
   constexpr double c4 = f64_from_bits(0x3FA55541C4C8CB89ull);
@@ -122,7 +122,7 @@ inline int exp_d_ep(const double* in, double* out) {
   return 0;
 }
 
-inline int exp_d_la(const impl::_zop_dp_union_t* tbl, const double* in, double* out) {
+CRUX_SCALAR_INLINE int exp_d_la(const impl::_zop_dp_union_t* tbl, const double* in, double* out) {
   constexpr double c5 = f64_from_bits(0x3F8111175064CCB0ull);
   constexpr double c4 = f64_from_bits(0x3FA5555D88783C48ull);
   constexpr double c3 = f64_from_bits(0x3FC5555555538D19ull);
@@ -154,7 +154,7 @@ inline int exp_d_la(const impl::_zop_dp_union_t* tbl, const double* in, double* 
   return 0;
 }
 
-inline int exp_d_ha(const double* in, double* out) {
+CRUX_SCALAR_INLINE int exp_d_ha(const double* in, double* out) {
   constexpr double c9 = f64_from_bits(0x3EC722BCCC270959ull);
   constexpr double c8 = f64_from_bits(0x3EFA072E44B58159ull);
   constexpr double c7 = f64_from_bits(0x3F2A019F7560FBA3ull);
@@ -193,10 +193,10 @@ inline int exp_d_ha(const double* in, double* out) {
   return large_argument(x, hi, lo, p, out);
 }
 
-inline int exp_d_ep_gen_body(const double* in, double* out) { return exp_d_ep(in, out); }
-inline int exp_d_la_gen_body(const double* in, double* out) { return exp_d_la(impl::__dexp_la_Tbl_exp, in, out); }
-inline int exp_d_la_nolut_body(const double* in, double* out) { return exp_d_la(impl::__dexp_la_Tbl_exp_nolut, in, out); }
-inline int exp_d_ha_gen_body(const double* in, double* out) { return exp_d_ha(in, out); }
+CRUX_SCALAR_INLINE int exp_d_ep_gen_body(const double* in, double* out) { return exp_d_ep(in, out); }
+CRUX_SCALAR_INLINE int exp_d_la_gen_body(const double* in, double* out) { return exp_d_la(impl::__dexp_la_Tbl_exp, in, out); }
+CRUX_SCALAR_INLINE int exp_d_la_nolut_body(const double* in, double* out) { return exp_d_la(impl::__dexp_la_Tbl_exp_nolut, in, out); }
+CRUX_SCALAR_INLINE int exp_d_ha_gen_body(const double* in, double* out) { return exp_d_ha(in, out); }
 
 }  // namespace
 }  // namespace exp_d_method

@@ -49,7 +49,7 @@ constexpr float kQ1 = f32_from_bits(0x3F31565Bu);
 constexpr float kQ0 = f32_from_bits(0x3F800052u);
 
 template <bool kFloatPoly>
-inline int exp_h_kernel(const half* in, half* out) {
+CRUX_SCALAR_INLINE int exp_h_kernel(const half* in, half* out) {
   const half x = *in;
   const float xw = static_cast<float>(x);
   const half xmax = f16_from_bits(kXMax);
@@ -86,9 +86,9 @@ inline int exp_h_kernel(const half* in, half* out) {
   return 0;
 }
 
-inline int exp_h_ep_gen_body(const sycl::half* in, sycl::half* out) { return exp_h_kernel<false>(in, out); }
-inline int exp_h_la_gen_body(const sycl::half* in, sycl::half* out) { return exp_h_kernel<false>(in, out); }
-inline int exp_h_ha_gen_body(const sycl::half* in, sycl::half* out) { return exp_h_kernel<true>(in, out); }
+CRUX_SCALAR_INLINE int exp_h_ep_gen_body(const sycl::half* in, sycl::half* out) { return exp_h_kernel<false>(in, out); }
+CRUX_SCALAR_INLINE int exp_h_la_gen_body(const sycl::half* in, sycl::half* out) { return exp_h_kernel<false>(in, out); }
+CRUX_SCALAR_INLINE int exp_h_ha_gen_body(const sycl::half* in, sycl::half* out) { return exp_h_kernel<true>(in, out); }
 
 }  // namespace
 }  // namespace exp_h_method

@@ -16,11 +16,11 @@ namespace {
 
 // A double assembled from its high (sign, exponent, top 20 fraction bits)
 // and low 32-bit words.
-inline constexpr double f64_from_words(uint32_t hi, uint32_t lo) noexcept {
+CRUX_SCALAR_INLINE constexpr double f64_from_words(uint32_t hi, uint32_t lo) noexcept {
   return f64_from_bits((static_cast<uint64_t>(hi) << 32) | lo);
 }
-inline constexpr uint32_t high_word(double x) noexcept { return static_cast<uint32_t>(bits(x) >> 32); }
-inline constexpr uint32_t low_word(double x) noexcept { return static_cast<uint32_t>(bits(x)); }
+CRUX_SCALAR_INLINE constexpr uint32_t high_word(double x) noexcept { return static_cast<uint32_t>(bits(x) >> 32); }
+CRUX_SCALAR_INLINE constexpr uint32_t low_word(double x) noexcept { return static_cast<uint32_t>(bits(x)); }
 
 }  // namespace
 

@@ -43,7 +43,7 @@ constexpr uint32_t kOneStepLimit = 0x42AEAC4Fu;  // 87.33654, just below 126*ln2
 constexpr uint32_t kTwoStepLimit = 0x432EAC4Fu;  // 174.67308, just below 252*ln2
 
 template <bool kTwoPartLn2>
-inline int exp_s_kernel(const float* in, float* out) {
+CRUX_SCALAR_INLINE int exp_s_kernel(const float* in, float* out) {
   const float x = *in;
   const float t = fmaf(x, kLog2E, kShifter);
   const uint32_t u = bits(t);                     // 0x4AC000FE + N
@@ -89,9 +89,9 @@ inline int exp_s_kernel(const float* in, float* out) {
   return impl::status_from_code(code);
 }
 
-inline int exp_s_ep_gen_body(const float* in, float* out) { return exp_s_kernel<false>(in, out); }
-inline int exp_s_la_gen_body(const float* in, float* out) { return exp_s_kernel<true>(in, out); }
-inline int exp_s_ha_gen_body(const float* in, float* out) { return exp_s_kernel<true>(in, out); }
+CRUX_SCALAR_INLINE int exp_s_ep_gen_body(const float* in, float* out) { return exp_s_kernel<false>(in, out); }
+CRUX_SCALAR_INLINE int exp_s_la_gen_body(const float* in, float* out) { return exp_s_kernel<true>(in, out); }
+CRUX_SCALAR_INLINE int exp_s_ha_gen_body(const float* in, float* out) { return exp_s_kernel<true>(in, out); }
 
 }  // namespace
 }  // namespace exp_s_method

@@ -65,7 +65,7 @@ constexpr uint64_t kExpLa[9] = {0x3EC722BCCC270959ull, 0x3EFA072E44B58159ull, 0x
 // Horner form c_1*t + c_2, then acc*t + c_k (accumulator as second factor
 // when kAccFirst is false).
 template <int kN, bool kAccFirst>
-inline double horner(const uint64_t (&c)[kN], double t) {
+CRUX_SCALAR_INLINE double horner(const uint64_t (&c)[kN], double t) {
   double acc = kAccFirst ? fma(d(c[0]), t, d(c[1])) : fma(t, d(c[0]), d(c[1]));
   for (int i = 2; i < kN; ++i) acc = kAccFirst ? fma(acc, t, d(c[i])) : fma(t, acc, d(c[i]));
   return acc;
@@ -85,7 +85,7 @@ inline int slow_path_z(double x, double v, double* out) {
 }
 
 template <bool kLa>
-inline int exp_z_fast(const std::complex<double>* a, std::complex<double>* y) {
+CRUX_SCALAR_INLINE int exp_z_fast(const std::complex<double>* a, std::complex<double>* y) {
   const double* in = impl::parts(a);
   double* out = impl::parts(y);
   const double x = in[0];
@@ -170,8 +170,8 @@ inline int exp_z_fast(const std::complex<double>* a, std::complex<double>* y) {
   return st;
 }
 
-inline int exp_z_ep_gen_body(const std::complex<double>* a, std::complex<double>* y) { return exp_z_fast<false>(a, y); }
-inline int exp_z_la_gen_body(const std::complex<double>* a, std::complex<double>* y) { return exp_z_fast<true>(a, y); }
+CRUX_SCALAR_INLINE int exp_z_ep_gen_body(const std::complex<double>* a, std::complex<double>* y) { return exp_z_fast<false>(a, y); }
+CRUX_SCALAR_INLINE int exp_z_la_gen_body(const std::complex<double>* a, std::complex<double>* y) { return exp_z_fast<true>(a, y); }
 
 }  // namespace
 }  // namespace exp_z_method

@@ -588,7 +588,7 @@ inline int exp_z_ha(const std::complex<double>* a, std::complex<double>* y) {
   return 0;
 }
 
-inline int exp_z_ha_nolut_body(const std::complex<double>* a, std::complex<double>* y) { return exp_z_ha(a, y); }
+CRUX_SCALAR_INLINE int exp_z_ha_nolut_body(const std::complex<double>* a, std::complex<double>* y) { return exp_z_ha(a, y); }
 
 }  // namespace
 }  // namespace exp_z_ha_method

@@ -430,13 +430,13 @@ inline int ln_c(const std::complex<float>* a, std::complex<float>* res) {
   return 0;
 }
 
-inline int ln_c_ep_gen_body(const std::complex<float>* a, std::complex<float>* r) {
+CRUX_SCALAR_INLINE int ln_c_ep_gen_body(const std::complex<float>* a, std::complex<float>* r) {
   return ln_c<Level::ep, impl::__cln_ep_CoutTab, impl::__cln_ep_AtanCoutTab>(a, r);
 }
-inline int ln_c_la_gen_body(const std::complex<float>* a, std::complex<float>* r) {
+CRUX_SCALAR_INLINE int ln_c_la_gen_body(const std::complex<float>* a, std::complex<float>* r) {
   return ln_c<Level::la, impl::__cln_la_CoutTab, impl::__cln_la_AtanCoutTab>(a, r);
 }
-inline int ln_c_ha_gen_body(const std::complex<float>* a, std::complex<float>* r) {
+CRUX_SCALAR_INLINE int ln_c_ha_gen_body(const std::complex<float>* a, std::complex<float>* r) {
   return ln_c<Level::ha, impl::__cln_ha_CoutTab, impl::__cln_ha_AtanCoutTab>(a, r);
 }
 

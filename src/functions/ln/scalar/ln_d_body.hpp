@@ -105,7 +105,7 @@ constexpr int kPoly = 203;        // -0.5, 1/3, ..., -0.1250214602960357 (lowest
 enum class Level { ep, la, ha };
 
 // Logarithm of a positive normal double xs = x * 2^-adj through the table.
-inline double ln_d_table(double xs, int adj, const double* tab) {
+CRUX_SCALAR_INLINE double ln_d_table(double xs, int adj, const double* tab) {
   const uint64_t ub = bits(xs);
   const int e = static_cast<int>((ub >> 52) & 0x7ffu) - 1023 + adj;
   const double ef = static_cast<double>(e);
@@ -128,7 +128,7 @@ inline double ln_d_table(double xs, int adj, const double* tab) {
 }
 
 // Every input that is not positive, normal and finite. Sets the error code.
-inline double ln_d_special(double x, const double* tab, int& code) {
+CRUX_SCALAR_INLINE double ln_d_special(double x, const double* tab, int& code) {
   const uint64_t u = bits(x);
   const uint64_t f = (u >> 52) & 0x7ffu;
   if (f == 0x7ffu) {
@@ -158,7 +158,7 @@ inline double ln_d_special(double x, const double* tab, int& code) {
 }
 
 template <Level L>
-inline int ln_d(const double* a, double* res, const internal_dln_ep_data_t& d, const double* tab) {
+CRUX_SCALAR_INLINE int ln_d(const double* a, double* res, const internal_dln_ep_data_t& d, const double* tab) {
   const double x = *a;
   const uint64_t u = bits(x);
   // Positive, normal and finite; false for NaN.
@@ -208,19 +208,19 @@ inline int ln_d(const double* a, double* res, const internal_dln_ep_data_t& d, c
   return impl::status_from_code(code);
 }
 
-inline int ln_d_ep_gen_body(const double* a, double* r) {
+CRUX_SCALAR_INLINE int ln_d_ep_gen_body(const double* a, double* r) {
   return ln_d<Level::ep>(a, r, impl::internal_dln_ep_data, impl::__dln_ep_CoutTab);
 }
-inline int ln_d_la_gen_body(const double* a, double* r) {
+CRUX_SCALAR_INLINE int ln_d_la_gen_body(const double* a, double* r) {
   return ln_d<Level::la>(a, r, impl::internal_dln_la_data, impl::__dln_la_CoutTab);
 }
-inline int ln_d_ha_gen_body(const double* a, double* r) {
+CRUX_SCALAR_INLINE int ln_d_ha_gen_body(const double* a, double* r) {
   return ln_d<Level::ha>(a, r, impl::internal_dln_ha_data, impl::__dln_ha_CoutTab);
 }
-inline int ln_d_ep_nolut_body(const double* a, double* r) {
+CRUX_SCALAR_INLINE int ln_d_ep_nolut_body(const double* a, double* r) {
   return ln_d<Level::ep>(a, r, impl::internal_dln_ep_nolut_data, impl::__dln_ep_nolut_CoutTab);
 }
-inline int ln_d_la_nolut_body(const double* a, double* r) {
+CRUX_SCALAR_INLINE int ln_d_la_nolut_body(const double* a, double* r) {
   return ln_d<Level::la>(a, r, impl::internal_dln_la_nolut_data, impl::__dln_la_nolut_CoutTab);
 }
 

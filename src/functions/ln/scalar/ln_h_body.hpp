@@ -34,7 +34,7 @@ constexpr float kC2 = f32_from_bits(0xbf389f48u);
 constexpr float kC1 = f32_from_bits(0x3fb8a7e4u);
 constexpr float kLn2 = f32_from_bits(0x3f317218u);
 
-inline int ln_h(const sycl::half* a, sycl::half* res) {
+CRUX_SCALAR_INLINE int ln_h(const sycl::half* a, sycl::half* res) {
   const sycl::half x = *a;
   const uint16_t h = bits(x);
   const float xf = static_cast<float>(x);
@@ -58,9 +58,9 @@ inline int ln_h(const sycl::half* a, sycl::half* res) {
   return 0;
 }
 
-inline int ln_h_ep_gen_body(const sycl::half* a, sycl::half* r) { return ln_h(a, r); }
-inline int ln_h_la_gen_body(const sycl::half* a, sycl::half* r) { return ln_h(a, r); }
-inline int ln_h_ha_gen_body(const sycl::half* a, sycl::half* r) { return ln_h(a, r); }
+CRUX_SCALAR_INLINE int ln_h_ep_gen_body(const sycl::half* a, sycl::half* r) { return ln_h(a, r); }
+CRUX_SCALAR_INLINE int ln_h_la_gen_body(const sycl::half* a, sycl::half* r) { return ln_h(a, r); }
+CRUX_SCALAR_INLINE int ln_h_ha_gen_body(const sycl::half* a, sycl::half* r) { return ln_h(a, r); }
 
 }  // namespace
 }  // namespace ln_h_method

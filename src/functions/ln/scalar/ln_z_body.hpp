@@ -74,7 +74,7 @@ constexpr ZCoeffs<20, 31> kLa = {
 inline double flip_if(double v, bool flip) { return f64_from_bits(bits(v) ^ (flip ? kSign : 0)); }
 
 template <int NA, int NL>
-inline int ln_z(const ZCoeffs<NA, NL>& c, const std::complex<double>* a, std::complex<double>* res) {
+CRUX_SCALAR_INLINE int ln_z(const ZCoeffs<NA, NL>& c, const std::complex<double>* a, std::complex<double>* res) {
   const double* in = impl::parts(a);
   const double x = in[0];
   const double y = in[1];
@@ -165,8 +165,8 @@ inline int ln_z(const ZCoeffs<NA, NL>& c, const std::complex<double>* a, std::co
   return 0;
 }
 
-inline int ln_z_ep_gen_body(const std::complex<double>* a, std::complex<double>* r) { return ln_z(kEp, a, r); }
-inline int ln_z_la_gen_body(const std::complex<double>* a, std::complex<double>* r) { return ln_z(kLa, a, r); }
+CRUX_SCALAR_INLINE int ln_z_ep_gen_body(const std::complex<double>* a, std::complex<double>* r) { return ln_z(kEp, a, r); }
+CRUX_SCALAR_INLINE int ln_z_la_gen_body(const std::complex<double>* a, std::complex<double>* r) { return ln_z(kLa, a, r); }
 
 }  // namespace
 }  // namespace ln_z_method

@@ -395,7 +395,7 @@ inline int ln_z_special(double x, double y, double* out) {
   return 0;
 }
 
-inline int ln_z_ha_nolut_body(const std::complex<double>* a, std::complex<double>* res) {
+CRUX_SCALAR_INLINE int ln_z_ha_nolut_body(const std::complex<double>* a, std::complex<double>* res) {
   const double* in = impl::parts(a);
   const double x = in[0];
   const double y = in[1];
