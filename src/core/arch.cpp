@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/global_state.hpp"
+#include "internal/runtime_hooks.hpp"
 
 namespace veld::crux::vm::detail {
 
@@ -34,14 +35,6 @@ constexpr gpu_row kGpuRows[] = {
 
 constexpr xpu_arch_flags kDefaultRow = xpu_arch_flags::discrete | xpu_arch_flags::pyxis_next;
 
-// The aspect that guards the device-id query, by its enumerator value.
-constexpr auto kDeviceIdAspect = static_cast<sycl::aspect>(35);
-
-// The maker's device-information extension carries the numeric device id.
-std::optional<std::uint32_t> query_device_id(const sycl::device& dev) {
-    return dev.get_info<sycl::ext::zanth::info::device::device_id>();
-}
-
 } // namespace
 
 xpu_arch_flags gpu_row_of_device_id(std::optional<std::uint32_t> id) {
@@ -66,15 +59,8 @@ xpu_arch_flags GlobalState::get_xpu_arch_flags(sycl::queue* q) {
         word = word | (dev.get_info<sycl::info::device::double_fp_config>().empty()
                            ? xpu_arch_flags::nofp64
                            : xpu_arch_flags::fp64);
-        std::optional<std::uint32_t> id;
-        if (dev.has(kDeviceIdAspect)) {
-            try {
-                id = query_device_id(dev);
-            } catch (...) {
-                id.reset();
-            }
-        }
-        word = word | gpu_row_of_device_id(id);
+        // The device-id extension; a device without it takes the default row.
+        word = word | gpu_row_of_device_id(runtime::device_id(dev));
     } else {
         word = word | xpu_arch_flags::accelerator;
     }

@@ -30,12 +30,12 @@ constexpr unsigned char kOneBitZero[] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
 constexpr const char* kOptLevel = "optLevel";
 constexpr unsigned kOptLevelValue = 3;
 
-constexpr crux_device_property uint32_property(const char* name, unsigned value) {
-  return {name, nullptr, crux_property_uint32, value, 0};
+constexpr runtime::device_property uint32_property(const char* name, unsigned value) {
+  return {name, nullptr, runtime::kPropertyUint32, value, 0};
 }
 template <std::size_t N>
-constexpr crux_device_property bytes_property(const char* name, const unsigned char (&bytes)[N]) {
-  return {name, bytes, crux_property_byte_array, 0, N};
+constexpr runtime::device_property bytes_property(const char* name, const unsigned char (&bytes)[N]) {
+  return {name, bytes, runtime::kPropertyByteArray, 0, N};
 }
 
 // ---- compressed SPIR-V modules ------------------------------------------------
@@ -57,7 +57,7 @@ static_assert(kImageCount > 0, "the library carries device images");
 // ---- offload entries, one per image, in image order ----------------------------
 #define CRUX_LIBRARY_IMAGE(id, name, aspects, param_mask) {nullptr, name, 0, 0, 0},
 #define CRUX_KERNEL_IMAGE(id, name, imported, aspects) {nullptr, name, 0, 0, 0},
-constexpr crux_offload_entry kEntries[] = {
+constexpr runtime::offload_entry kEntries[] = {
 #include "device_image_list.inc"
 };
 #undef CRUX_LIBRARY_IMAGE
@@ -68,20 +68,20 @@ constexpr crux_offload_entry kEntries[] = {
 // imported symbol, [3] optLevel; one set per group, in the order
 // requirements, parameter masks, symbols, misc.
 #define CRUX_LIBRARY_IMAGE(id, name, aspects, param_mask)                                  \
-  constexpr crux_device_property id##_properties[] = {                                     \
+  constexpr runtime::device_property id##_properties[] = {                                     \
       bytes_property("aspects", kAspects_##aspects), bytes_property(name, kOneBitZero),    \
       uint32_property(name, 1), uint32_property(kOptLevel, kOptLevelValue)};               \
-  constexpr crux_device_property_set id##_sets[] = {                                       \
+  constexpr runtime::device_property_set id##_sets[] = {                                       \
       {kDeviceRequirements, id##_properties, id##_properties + 1},                         \
       {kKernelParamOpt, (param_mask) ? id##_properties + 1 : nullptr,                      \
        (param_mask) ? id##_properties + 2 : nullptr},                                      \
       {kExportedSymbols, id##_properties + 2, id##_properties + 3},                        \
       {kMiscProperties, id##_properties + 3, id##_properties + 4}};
 #define CRUX_KERNEL_IMAGE(id, name, imported, aspects)                                     \
-  constexpr crux_device_property id##_properties[] = {                                     \
+  constexpr runtime::device_property id##_properties[] = {                                     \
       bytes_property("aspects", kAspects_##aspects), bytes_property(name, id##_param_mask), \
       uint32_property(imported, 1), uint32_property(kOptLevel, kOptLevelValue)};           \
-  constexpr crux_device_property_set id##_sets[] = {                                       \
+  constexpr runtime::device_property_set id##_sets[] = {                                       \
       {kDeviceRequirements, id##_properties, id##_properties + 1},                         \
       {kKernelParamOpt, id##_properties + 1, id##_properties + 2},                         \
       {kImportedSymbols, id##_properties + 2, id##_properties + 3},                        \
@@ -97,7 +97,7 @@ constexpr crux_offload_entry kEntries[] = {
    id##_sets, id##_sets + sizeof(id##_sets) / sizeof(id##_sets[0])},
 #define CRUX_LIBRARY_IMAGE(id, name, aspects, param_mask) CRUX_DEVICE_IMAGE_ROW(id)
 #define CRUX_KERNEL_IMAGE(id, name, imported, aspects) CRUX_DEVICE_IMAGE_ROW(id)
-constexpr crux_device_image kImages[] = {
+constexpr runtime::device_image kImages[] = {
 #include "device_image_list.inc"
 };
 #undef CRUX_LIBRARY_IMAGE
@@ -105,16 +105,16 @@ constexpr crux_device_image kImages[] = {
 #undef CRUX_DEVICE_IMAGE_ROW
 
 // The runtime takes a non-const pointer; it only reads through it.
-constinit crux_device_images_descriptor the_descriptor = {
-    crux_device_images_descriptor_version, 0, kImageCount, kImages, kEntries, kEntries + kImageCount};
+constinit runtime::device_images_descriptor the_descriptor = {
+    runtime::kDeviceImagesDescriptorVersion, 0, kImageCount, kImages, kEntries, kEntries + kImageCount};
 
 // Registered before every other static initialiser of the library (the
 // OpenMP bridge, the working-directory check and the native-handle caches
 // use 1010-1031), so its destructor runs after theirs: the images are
 // unregistered last.
 struct registration {
-  registration() noexcept { __sycl_register_lib(&the_descriptor); }
-  ~registration() { __sycl_unregister_lib(&the_descriptor); }
+  registration() noexcept { runtime::register_device_images(&the_descriptor); }
+  ~registration() { runtime::unregister_device_images(&the_descriptor); }
   registration(const registration&) = delete;
   registration& operator=(const registration&) = delete;
 };
@@ -122,6 +122,6 @@ __attribute__((init_priority(1001))) registration register_at_load;
 
 }  // namespace
 
-const crux_device_images_descriptor& descriptor() noexcept { return the_descriptor; }
+const runtime::device_images_descriptor& descriptor() noexcept { return the_descriptor; }
 
 }  // namespace veld::crux::vm::detail::device_images

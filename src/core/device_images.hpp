@@ -7,7 +7,7 @@
 // it is unloaded.
 #pragma once
 
-#include <sycl/detail/device_image.hpp>
+#include "internal/runtime_hooks.hpp"
 
 namespace veld::crux::vm::detail::device_images {
 
@@ -32,6 +32,6 @@ inline constexpr unsigned kAspectFp16 = 5;
 inline constexpr unsigned kAspectFp64 = 6;
 
 // The descriptor registered at load (the same object the runtime holds).
-const crux_device_images_descriptor& descriptor() noexcept;
+const runtime::device_images_descriptor& descriptor() noexcept;
 
 }  // namespace veld::crux::vm::detail::device_images

@@ -8,7 +8,10 @@
 // any standard or platform header other than the freestanding half type.
 #pragma once
 
-#include <sycl/detail/half_type.hpp>
+// The half type comes from the runtime hooks, which give nothing else here.
+#define CRUX_RUNTIME_HOOKS_HALF_ONLY
+#include "internal/runtime_hooks.hpp"
+#undef CRUX_RUNTIME_HOOKS_HALF_ONLY
 
 // The functors take std::complex<T> pointers (that is their exported
 // signature); they only ever read and write the two parts through the

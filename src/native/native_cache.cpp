@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "native/runtime_loaders.hpp"
-#include "native/sycl_interop.hpp"
+#include "internal/runtime_hooks.hpp"
 
 namespace veld::crux::gpu {
+
+namespace interop = runtime::interop;
 
 namespace {
 

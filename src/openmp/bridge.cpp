@@ -17,7 +17,7 @@
 #include "crux_core.h"
 #include "native/native_cache.hpp"
 #include "native/runtime_loaders.hpp"
-#include "native/sycl_interop.hpp"
+#include "internal/runtime_hooks.hpp"
 #include "core/global_state.hpp"
 
 // "\n3ГГОГ: ": a newline, the digit 3 and the Cyrillic letters U+0413 U+0413
@@ -30,6 +30,7 @@ namespace {
 
 namespace ipr = veld::crux::omp_interop;
 namespace gpu = veld::crux::gpu;
+namespace interop = veld::crux::runtime::interop;
 
 template <class... A>
 [[noreturn]] void fatal(const char* format, A... args) {
@@ -160,18 +161,18 @@ sycl::queue* opencl_queue(void* interop, int& rc) {
   Singleton& s = singleton;
   void* h = query_ptr(interop, ipr::platform, rc, CRUX_QUERY_FAILED("omp_ipr_platform"));
   if (s.swap(idx_platform, h) || !s.current_platform)
-    s.set_platform(new sycl::platform(gpu::interop::make_platform(h, gpu::interop::opencl)));
+    s.set_platform(new sycl::platform(interop::make_platform(h, interop::opencl)));
   h = query_ptr(interop, ipr::device, rc, CRUX_QUERY_FAILED("omp_ipr_device"));
   if (s.swap(idx_device, h) || !s.current_device)
-    s.set_device(new sycl::device(gpu::interop::make_device(h, gpu::interop::opencl)));
+    s.set_device(new sycl::device(interop::make_device(h, interop::opencl)));
   h = query_ptr(interop, ipr::device_context, rc, CRUX_QUERY_FAILED("omp_ipr_device_context"));
   if (s.swap(idx_context, h) || !s.current_context)
-    s.set_context(new sycl::context(gpu::interop::make_context(h, gpu::interop::opencl, false, {})));
+    s.set_context(new sycl::context(interop::make_context(h, interop::opencl, false, {})));
   h = query_ptr(interop, ipr::targetsync, rc, CRUX_QUERY_FAILED("omp_ipr_targetsync"));
   if (queue_stale(s, h)) {
     // The replaced queue is kept alive: work submitted to it may still run.
     auto* q = new sycl::queue(
-        gpu::interop::make_queue(h, 0, *s.current_context, nullptr, true, {}, gpu::interop::opencl));
+        interop::make_queue(h, 0, *s.current_context, nullptr, true, {}, interop::opencl));
     if (q != s.current_queue) s.store_queue(q, false);
   }
   return s.current_queue;
@@ -188,20 +189,20 @@ sycl::queue* basalt_queue(void* interop, int& rc) {
   Singleton& s = singleton;
   void* h = query_ptr(interop, ipr::platform, rc, CRUX_QUERY_FAILED("omp_ipr_platform"));
   if (s.swap(idx_platform, h) || !s.current_platform)
-    s.set_platform(new sycl::platform(gpu::interop::make_platform(h, gpu::interop::basalt)));
+    s.set_platform(new sycl::platform(interop::make_platform(h, interop::basalt)));
   h = query_ptr(interop, ipr::device, rc, CRUX_QUERY_FAILED("omp_ipr_device"));
   if (s.swap(idx_device, h) || !s.current_device) s.set_device(new sycl::device(gpu::find_basalt_device(h)));
   h = query_ptr(interop, ipr::device_context, rc, CRUX_QUERY_FAILED("omp_ipr_device_context"));
   if (s.swap(idx_context, h) || !s.current_context)
     s.set_context(
-        new sycl::context(gpu::interop::make_context(h, gpu::interop::basalt, true, {*s.current_device})));
+        new sycl::context(interop::make_context(h, interop::basalt, true, {*s.current_device})));
   h = query_ptr(interop, ipr::targetsync, rc, CRUX_QUERY_FAILED("omp_ipr_targetsync"));
   if (queue_stale(s, h)) {
     crux_omp_load_lib();
     std::intptr_t list = crux_omp_get_interop_int(interop, ipr::basalt_is_immediate_list, &rc);
     const bool is_command_list = rc == 0 && list != 0;
-    s.set_queue(new sycl::queue(gpu::interop::make_queue(h, is_command_list ? 1 : 0, *s.current_context,
-                                                         s.current_device, true, {}, gpu::interop::basalt)),
+    s.set_queue(new sycl::queue(interop::make_queue(h, is_command_list ? 1 : 0, *s.current_context,
+                                                         s.current_device, true, {}, interop::basalt)),
                 true);
   }
   return s.current_queue;
