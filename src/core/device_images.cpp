@@ -68,20 +68,20 @@ constexpr runtime::offload_entry kEntries[] = {
 // imported symbol, [3] optLevel; one set per group, in the order
 // requirements, parameter masks, symbols, misc.
 #define CRUX_LIBRARY_IMAGE(id, name, aspects, param_mask)                                  \
-  constexpr runtime::device_property id##_properties[] = {                                     \
+  constexpr runtime::device_property id##_properties[] = {                                 \
       bytes_property("aspects", kAspects_##aspects), bytes_property(name, kOneBitZero),    \
       uint32_property(name, 1), uint32_property(kOptLevel, kOptLevelValue)};               \
-  constexpr runtime::device_property_set id##_sets[] = {                                       \
+  constexpr runtime::device_property_set id##_sets[] = {                                   \
       {kDeviceRequirements, id##_properties, id##_properties + 1},                         \
       {kKernelParamOpt, (param_mask) ? id##_properties + 1 : nullptr,                      \
        (param_mask) ? id##_properties + 2 : nullptr},                                      \
       {kExportedSymbols, id##_properties + 2, id##_properties + 3},                        \
       {kMiscProperties, id##_properties + 3, id##_properties + 4}};
 #define CRUX_KERNEL_IMAGE(id, name, imported, aspects)                                     \
-  constexpr runtime::device_property id##_properties[] = {                                     \
+  constexpr runtime::device_property id##_properties[] = {                                 \
       bytes_property("aspects", kAspects_##aspects), bytes_property(name, id##_param_mask), \
       uint32_property(imported, 1), uint32_property(kOptLevel, kOptLevelValue)};           \
-  constexpr runtime::device_property_set id##_sets[] = {                                       \
+  constexpr runtime::device_property_set id##_sets[] = {                                   \
       {kDeviceRequirements, id##_properties, id##_properties + 1},                         \
       {kKernelParamOpt, id##_properties + 1, id##_properties + 2},                         \
       {kImportedSymbols, id##_properties + 2, id##_properties + 3},                        \
