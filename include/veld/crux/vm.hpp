@@ -12,3 +12,4 @@
 #include <veld/crux/vm/functions/add.hpp>
 #include <veld/crux/vm/functions/exp.hpp>
 #include <veld/crux/vm/functions/ln.hpp>
+#include <veld/crux/vm/functions/sqrt.hpp>

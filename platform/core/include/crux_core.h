@@ -209,7 +209,11 @@ CRUX_CORE_API int64_t crux_serv_strnlen_s(const char* s, int64_t max_size);
   X(s, Ln, float, float)                             \
   X(d, Ln, double, double)                           \
   X(c, Ln, _CRUX_Complex8, _CRUX_Complex8)           \
-  X(z, Ln, _CRUX_Complex16, _CRUX_Complex16)
+  X(z, Ln, _CRUX_Complex16, _CRUX_Complex16)        \
+  X(s, Sqrt, float, float)                           \
+  X(d, Sqrt, double, double)                         \
+  X(c, Sqrt, _CRUX_Complex8, _CRUX_Complex8)         \
+  X(z, Sqrt, _CRUX_Complex16, _CRUX_Complex16)
 
 #define CRUX_CORE_DECLARE_V11(t, F, Tin, Tout)                                        \
   CRUX_CORE_API void vm##t##F##_64(long long n, const Tin* a, Tout* y, long long mode); \
