@@ -1,0 +1,14 @@
+// Single-precision sine: the exported functors, over the inline bodies of
+// sin_s_body.hpp (the method is described there).
+#include "functions/sin/scalar/sin_s_body.hpp"
+#include "functions/sin/scalar/sin_scalar.hpp"
+
+namespace veld::crux::vm::detail::gpu::zanth::scalar {
+
+int sin_s_ep_gen(const float* in, float* out) { return impl::sin_s_ep_gen_body(in, out); }
+int sin_s_ep_nofp64(const float* in, float* out) { return impl::sin_s_ep_nofp64_body(in, out); }
+int sin_s_la_gen(const float* in, float* out) { return impl::sin_s_la_gen_body(in, out); }
+int sin_s_la_nofp64(const float* in, float* out) { return impl::sin_s_la_nofp64_body(in, out); }
+int sin_s_ha_fp64only(const float* in, float* out) { return impl::sin_s_ha_fp64only_body(in, out); }
+
+}  // namespace veld::crux::vm::detail::gpu::zanth::scalar
