@@ -11,9 +11,12 @@ function(crux_add_subdirs)
 endfunction()
 
 # crux_add_test(<name> SOURCES <src>... LIBS <lib>...): one GoogleTest binary,
-# registered with CTest case by case.
+# registered with CTest case by case.  Tests reach the library's internal
+# layers, so crux_sycl_vm in LIBS stands for crux_sycl_vm_internal: the same
+# objects with every symbol visible (src/CMakeLists.txt).
 function(crux_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  list(TRANSFORM T_LIBS REPLACE "^crux_sycl_vm$" crux_sycl_vm_internal)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   # The environment is set by running the binary under `cmake -E env`, for

@@ -233,7 +233,7 @@ TEST(DeviceImageRegistration, EveryHostFunctorHasARegisteredLibraryImage) {
     Dl_info info{};
     ASSERT_NE(dladdr(f.address, &info), 0) << f.label;
     ASSERT_NE(info.dli_sname, nullptr) << f.label;
-    EXPECT_NE(std::string(info.dli_fname).find("libcrux_sycl_vm.so"), std::string::npos) << f.label;
+    EXPECT_NE(std::string(info.dli_fname).find(CRUX_VM_LINKED_LIBRARY), std::string::npos) << f.label;
     EXPECT_TRUE(exported.count(info.dli_sname)) << f.label << " " << info.dli_sname;
     EXPECT_TRUE(crux_host_sycl::is_kernel_registered(info.dli_sname)) << f.label;
   }
@@ -246,7 +246,7 @@ TEST(DeviceImageRegistration, EveryLibraryImageHasAHostCopyInTheLibrary) {
     ASSERT_NE(host, nullptr) << name;
     Dl_info info{};
     ASSERT_NE(dladdr(host, &info), 0) << name;
-    EXPECT_NE(std::string(info.dli_fname).find("libcrux_sycl_vm.so"), std::string::npos) << name;
+    EXPECT_NE(std::string(info.dli_fname).find(CRUX_VM_LINKED_LIBRARY), std::string::npos) << name;
   }
 }
 

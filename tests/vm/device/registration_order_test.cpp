@@ -33,7 +33,7 @@ void record(const char* what) {
 bool called_from_the_library(void* return_address) {
   Dl_info info{};
   return dladdr(return_address, &info) != 0 && info.dli_fname &&
-         std::strstr(info.dli_fname, "libcrux_sycl_vm.so") != nullptr;
+         std::strstr(info.dli_fname, CRUX_VM_LINKED_LIBRARY) != nullptr;
 }
 
 int index_of(const char* what) {
