@@ -2,6 +2,7 @@
 // per-element reports to the handler of the current host call.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 
 #include <crux_core.h>
@@ -15,7 +16,19 @@ public:
     virtual ~classic_error_handler() = default;
     virtual int action(_DefTrxErrorContext* ctx) = 0;
 
+    // Where the classic call in progress writes: element k of the call is
+    // output position position_base + k * position_step, and so is the
+    // status element it reports to (the status array is laid out like the
+    // output, as on the GPU path).  Set by the classic record before each
+    // classic call.
+    void at_positions(std::int64_t base, std::int64_t step) {
+        position_base = base;
+        position_step = step;
+    }
+
     bool active = false;
+    std::int64_t position_base = 0;
+    std::int64_t position_step = 1;
 };
 
 void rearm_classic_callback(classic_error_handler* h);

@@ -40,8 +40,9 @@ std::pair<bool, status> GlobalState::set_status(sycl::queue* q, status s) {
         statuses.try_emplace(key).first->second.store(static_cast<std::uint32_t>(s));
         return {false, status::success};
     }
-    const std::uint32_t previous = it->second.load();
-    it->second.store(static_cast<std::uint32_t>(s));
+    // One exchange: a status ORed in by a running call between a separate
+    // load and store would be lost.
+    const std::uint32_t previous = it->second.exchange(static_cast<std::uint32_t>(s));
     return {true, status(previous)};
 }
 

@@ -96,7 +96,7 @@ sycl::event dispatch(const input::vxx& record, const dispatch_table& table) {
     const mode_word m(record.mode);
 
     const dispatch_flags key = select_key(p, arch, record.mode, record.name, table);
-    const bool ok = record.check(m.badarg_exception());
+    const bool ok = record.check(m.badarg_exception()) && record.check_slices(m.badarg_exception());
 
     if (ok && key != dispatch_flags::none) {
         const TuningInfo tuning = find_tuning_info(arch, record.name, p, key);

@@ -126,20 +126,30 @@ sycl::event v11(const input::typed_vxx<Tin, Tout>& record, TuningInfo, const F& 
         sycl::accessor<Tin, 1, sycl::access_mode::read, sycl::target::device> in_acc(*record.in_bufs[0], cgh);
         if (record.out_bufs.empty()) record.report_logic_error("buffer: index of output is too large");
         sycl::accessor<Tout, 1, sycl::access_mode::write, sycl::target::device> out_acc(*record.out_bufs[0], cgh);
-        sycl::accessor<vm::enums::status, 1, sycl::access_mode::write, sycl::target::device> st_acc(
-            eh.status_buffer, cgh);
-        cgh.parallel_for(sycl::range<1>(neval), [in_acc, out_acc, st_acc, s, tag, h, dword](sycl::id<1> id) {
-            (void)tag;
-            const std::uint64_t i = id[0];
-            const std::int64_t ii = strided_in_index(s, i);
-            const std::int64_t oi = strided_out_index(s, i);
-            const Tin* in = &in_acc[static_cast<std::size_t>(ii)];
-            Tout* out = &out_acc[static_cast<std::size_t>(oi)];
-            const Tin arg = *in;
-            const int st = F::apply(in, out);
-            if (st == 0) return;
-            record_status(st, oi, *out, arg, dword, &st_acc[0], h);
-        });
+        auto launch = [&](auto status_of) {
+            cgh.parallel_for(sycl::range<1>(neval), [in_acc, out_acc, status_of, s, tag, h, dword](sycl::id<1> id) {
+                (void)tag;
+                const std::uint64_t i = id[0];
+                const std::int64_t ii = strided_in_index(s, i);
+                const std::int64_t oi = strided_out_index(s, i);
+                const Tin* in = &in_acc[static_cast<std::size_t>(ii)];
+                Tout* out = &out_acc[static_cast<std::size_t>(oi)];
+                const Tin arg = *in;
+                const int st = F::apply(in, out);
+                if (st == 0) return;
+                record_status(st, oi, *out, arg, dword, status_of(), h);
+            });
+        };
+        // Only a handler that records into its status buffer gets an
+        // accessor of it: the disabled handler's placeholder buffer would
+        // otherwise tie the call to the kernel's completion.
+        if (status_count > 0) {
+            sycl::accessor<vm::enums::status, 1, sycl::access_mode::write, sycl::target::device> st_acc(
+                eh.status_buffer, cgh);
+            launch([st_acc]() { return &st_acc[0]; });
+        } else {
+            launch([]() -> vm::enums::status* { return nullptr; });
+        }
     });
     if (dword != nullptr) word.merge(e);
     return e;

@@ -6,11 +6,14 @@
 namespace veld::crux::native::loader {
 
 int load_once(state& s, void* (*open)(), const slot* slots, std::size_t count) {
+  // Every read and write of the state happens under the lock; the outcome
+  // is returned from a copy taken before unlocking.
   crux_serv_lock(&s.lock_word);
   if (s.load_state != 0) {
     s.load_result = s.load_state == 1 ? 0 : -1;
+    const int result = s.load_result;
     crux_serv_unlock(&s.lock_word);
-    return s.load_result;
+    return result;
   }
   if (void* lib = open()) {
     bool all = true;
@@ -25,8 +28,9 @@ int load_once(state& s, void* (*open)(), const slot* slots, std::size_t count) {
     if (all) s.load_result = 0;
   }
   s.load_state = s.load_result == 0 ? 1 : -1;
+  const int result = s.load_result;
   crux_serv_unlock(&s.lock_word);
-  return s.load_result;
+  return result;
 }
 
 }  // namespace veld::crux::native::loader

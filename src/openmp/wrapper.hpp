@@ -66,6 +66,9 @@ void run_guarded(void* interop, std::int64_t classic_mode, Fill fill) {
   try {
     PluginType plugin = plugin_not_set;
     sycl::queue* queue = get_interop_queue(interop, &plugin);
+    // A SYCL interop object without a queue behind it is treated like a
+    // null interop object: nothing is computed.
+    if (queue == nullptr) return;
     event = fill(*queue, word);
     call_ok = true;
   } catch (...) {

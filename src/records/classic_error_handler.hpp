@@ -86,7 +86,7 @@ public:
         if (this->queue_status != nullptr) this->queue_status->fetch_or(s);
         if (this->status_array != nullptr) {
             if (this->status_length >= 2) {
-                const std::int64_t index = ctx->element_index;
+                const std::int64_t index = this->position_base + std::int64_t(ctx->element_index) * this->position_step;
                 // Positions outside the caller's array are not written.
                 if (index >= 0 && index < this->status_length) this->status_array[index] = vm::enums::status(s);
             } else if (this->status_length == 1) {

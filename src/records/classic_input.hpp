@@ -82,6 +82,7 @@ public:
             const long long count = n > 0 ? n : 0;
             const CT* a = get_ptr_in(0);
             CR* y = get_ptr_out(0);
+            writes_at(0, 1);
             f(count, a, y, m);
         });
     }
@@ -103,11 +104,14 @@ public:
                 f(0, a, inca, y0, incy, m);
                 return;
             }
+            const std::int64_t o = get_o_start(0);
             while (remaining >= static_cast<std::uint64_t>(s)) {
+                writes_at(o + off, incy);
                 f(s, a, inca, y0 + off, incy, m);
                 off += s * incy;
                 remaining -= static_cast<std::uint64_t>(s);
             }
+            writes_at(o + off, incy);
             f(static_cast<long long>(remaining), a, inca, y0 + off, incy, m);
         });
     }
@@ -117,6 +121,7 @@ public:
     void eval(linear2_fn f) const {
         armed_call(f, [&](long long m) {
             const long long count = n > 0 ? n : 0;
+            writes_at(0, 1);
             f(count, get_ptr_in(0), get_ptr_in(1), get_ptr_out(0), m);
         });
     }
@@ -137,7 +142,9 @@ public:
             CR* y = get_ptr_out(0) + get_o_start(0);
             const std::int64_t incy = get_o_stride(0);
             const std::int64_t count = get_o_size(0);
+            const std::int64_t o = get_o_start(0);
             if (!cyclic) {
+                writes_at(o, incy);
                 f(count, a, inca, b, incb, y, incy, m);
                 return;
             }
@@ -147,6 +154,7 @@ public:
             std::uint64_t remaining = static_cast<std::uint64_t>(count);
             std::int64_t u = 0;
             auto row = [&](std::uint64_t k, std::uint64_t len) {
+                writes_at(o + u, incy);
                 f(static_cast<long long>(len), a + static_cast<std::int64_t>(k) * inca, 0, b, incb, y + u, incy, m);
                 u += static_cast<std::int64_t>(len) * incy;
                 remaining -= len;
@@ -157,6 +165,7 @@ public:
             }
             const std::uint64_t rows = remaining / s1;
             for (std::uint64_t r = 0; r < rows; ++r) row(r, s1);
+            writes_at(o + u, incy);
             f(static_cast<long long>(remaining), a + static_cast<std::int64_t>(rows) * inca, 0, b, incb, y + u, incy,
               m);
         });
@@ -176,6 +185,11 @@ public:
     std::vector<std::int64_t> o_stride;
 
 private:
+    // Tells the handler the output positions of the next classic call.
+    void writes_at(std::int64_t base, std::int64_t step) const {
+        if (eh != nullptr) eh->at_positions(base, step);
+    }
+
     template <typename V>
     V at(const std::vector<V>& v, int i, const char* text) const {
         if (static_cast<std::uint64_t>(static_cast<std::int64_t>(i)) >= v.size()) report_logic_error(text);

@@ -1,26 +1,44 @@
 // The untyped call record and the index map of one input and one output.
 #include "records/input.hpp"
 
+#include <climits>
+#include <cstdint>
 #include <stdexcept>
 
 #include "core/global_state.hpp"
 
 namespace veld::crux::vm::detail {
 
+namespace {
+
+// start + (size - 1) * stride, exactly.
+__int128 last_index(const veld::crux::slice& s) {
+    return __int128(s.start) + (__int128(s.size) - 1) * __int128(s.stride);
+}
+
+} // namespace
+
 bool slice_usable(const veld::crux::slice& s) {
-    if (s.size == 0) return false;
-    // start + (size-1)*stride in signed 64-bit arithmetic that wraps.
-    const std::uint64_t last = std::uint64_t(s.start) + (std::uint64_t(s.size) - 1) * std::uint64_t(s.stride);
-    return static_cast<std::int64_t>(last) >= 0;
+    // A size of 0 or below selects nothing, whatever the other two fields.
+    return s.size > 0 && last_index(s) >= 0;
 }
 
 namespace {
 
+// Every index of a usable slice, its extent (one past its farthest index)
+// and every offset i * stride from its start are signed 64-bit values: the
+// index maps compute in that width.
+bool slice_addressable(const veld::crux::slice& s) {
+    if (!slice_usable(s)) return true; // selects nothing
+    const __int128 span = (__int128(s.size) - 1) * __int128(s.stride);
+    return last_index(s) < INT64_MAX && s.start < INT64_MAX && span <= INT64_MAX && span >= INT64_MIN;
+}
+
 // Every index that a usable slice selects lies in [0, length).
 bool slice_fits(const veld::crux::slice& s, std::uint64_t length) {
-    if (!slice_usable(s) || s.size < 0) return true; // the index map reports these
+    if (!slice_usable(s)) return true; // the index map reports these
     const __int128 first = s.start;
-    const __int128 last = first + (__int128(s.size) - 1) * __int128(s.stride);
+    const __int128 last = last_index(s);
     const __int128 lo = first < last ? first : last;
     const __int128 hi = first < last ? last : first;
     return lo >= 0 && hi < __int128(length);
@@ -34,12 +52,17 @@ bool slices_fit(const std::vector<veld::crux::slice>& slices, const std::vector<
     return true;
 }
 
+// Elements from index 0 through the farthest one the slice reaches in a
+// call of `count` evaluations.  Computed exactly; a value outside the signed
+// 64-bit range (a slice the record's check rejects) saturates.
 std::int64_t extent_of(const veld::crux::slice& s, std::int64_t count) {
     if (!slice_usable(s)) return 1;
     const std::int64_t m = std::uint64_t(s.size) < std::uint64_t(count) ? s.size : count;
-    std::int64_t e = s.start + 1;
-    if (s.stride > 0) e += s.stride * (m - 1);
-    return e;
+    __int128 e = __int128(s.start) + 1;
+    if (s.stride > 0) e += __int128(s.stride) * (__int128(m) - 1);
+    if (e > INT64_MAX) return INT64_MAX;
+    if (e < INT64_MIN) return INT64_MIN;
+    return static_cast<std::int64_t>(e);
 }
 
 } // namespace
@@ -96,9 +119,26 @@ bool vxx::check(bool raise) const {
             }
         }
     }
-    // A slice may not reach outside a vector whose length the record knows.
+    // A slice may not reach outside a vector whose length the record knows,
+    // nor outside what 64-bit indices address.
     if (!slices_fit(in_slices, in_sizes) || !slices_fit(out_slices, out_sizes)) {
         return fail(raise, "insufficient length of arguments");
+    }
+    for (const auto* slices : {&in_slices, &out_slices}) {
+        for (const veld::crux::slice& sl : *slices) {
+            if (!slice_addressable(sl)) return fail(raise, "insufficient length of arguments");
+        }
+    }
+    return true;
+}
+
+bool vxx::check_slices(bool raise) const {
+    for (const auto* slices : {&in_slices, &out_slices}) {
+        for (const veld::crux::slice& sl : *slices) {
+            if (slice_usable(sl)) continue;
+            if (raise) throw veld::crux::invalid_argument("VM", name, "slice(s) is/are empty");
+            return false;
+        }
     }
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <complex>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -64,8 +65,8 @@ constexpr enums::dispatch_flags precision_of() {
     else return enums::dispatch_flags::untyped;
 }
 
-// A slice is usable when it selects something and its last index is not
-// negative.
+// A slice is usable when it selects something (a size above 0) and its last
+// index is not negative.
 bool slice_usable(const veld::crux::slice& s);
 
 namespace input {
@@ -80,6 +81,10 @@ public:
     // True when the record may run; with `raise` a failed test throws.  A
     // missing queue always throws.
     virtual bool check(bool raise) const;
+    // True when every recorded slice is usable; otherwise the call selects
+    // nothing, which is the bad argument "slice(s) is/are empty" (thrown
+    // with `raise`).  Run by the dispatch engine after check.
+    bool check_slices(bool raise) const;
     virtual enums::dispatch_flags get_prec() const;
 
     void set_common(const std::string& name, sycl::queue& q, std::int64_t n,
@@ -146,6 +151,7 @@ public:
     bool check(bool raise) const override {
         if (!vxx::check(raise)) return false;
         if (n < 0) return fail(raise, "negative length");
+        if (!check_pointers(raise)) return false;
         return check_status_positions(raise);
     }
 
@@ -177,20 +183,49 @@ public:
     error_handler_x<Tout> eh;
 
 private:
-    // A per-element status array must cover every computed element.
+    // The elements a call computes and the extent of its output (elements
+    // from index 0 through the farthest written), or nothing when the
+    // slice numbers are the kind's own index map's to report.
+    struct reach {
+        std::int64_t count = 0;
+        std::int64_t out_extent = 0;
+    };
+    std::optional<reach> computed_reach() const {
+        if (!has_slices()) {
+            const std::int64_t c = get_neval();
+            return reach{c, c};
+        }
+        if (in_slices.size() == 1 && out_slices.size() == 1) {
+            const strider<1, 1> s = make_strider_n_1<1>(*this, true);
+            return reach{s.neval, s.neval > 0 ? s.out_extent[0] : 0};
+        }
+        if (in_slices.size() == 2 && out_slices.size() == 1) {
+            const strider<2, 1> s = make_strider_n_1<2>(*this, true);
+            return reach{s.neval, s.neval > 0 ? s.out_extent[0] : 0};
+        }
+        return std::nullopt;
+    }
+
+    // A call that computes something needs every USM array it reads or
+    // writes, the status array of an enabled handler included.
+    bool check_pointers(bool raise) const {
+        bool any_null = eh.enabled && eh.status_in_usm && eh.status_length > 0 && eh.status_array == nullptr;
+        for (const Tin* p : in_ptrs) any_null = any_null || p == nullptr;
+        for (const Tout* p : out_ptrs) any_null = any_null || p == nullptr;
+        if (!any_null) return true;
+        const std::optional<reach> r = computed_reach();
+        if (r && r->count == 0) return true;
+        return fail(raise, "null pointer in arguments");
+    }
+
+    // A per-element status array is laid out like the output: the status of
+    // the output element at position p goes to element p, on every path.  It
+    // must cover every output position the call writes.
     bool check_status_positions(bool raise) const {
         if (!eh.enabled || eh.status_length <= 1) return true;
-        std::int64_t count = 0;
-        if (!has_slices()) {
-            count = get_neval();
-        } else if (in_slices.size() == 1 && out_slices.size() == 1) {
-            count = make_strider_n_1<1>(*this, true).neval;
-        } else if (in_slices.size() == 2 && out_slices.size() == 1) {
-            count = make_strider_n_1<2>(*this, true).neval;
-        } else {
-            return true; // the kind's own index map reports the slice numbers
-        }
-        if (count > eh.status_length) return fail(raise, "insufficient length of arguments");
+        const std::optional<reach> r = computed_reach();
+        if (!r) return true;
+        if (r->count > 0 && r->out_extent > eh.status_length) return fail(raise, "insufficient length of arguments");
         return true;
     }
 };

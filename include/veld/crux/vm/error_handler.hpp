@@ -18,8 +18,9 @@ public:
 // T is the element type of the call's output.
 //
 // status_length: 0 no destination (fix-ups still apply), 1 one element that
-// receives the OR of the call's statuses, more than 1 one element per
-// computed element (it must cover every computed element).
+// receives the OR of the call's statuses, more than 1 an array laid out like
+// the output: the status of the output element at position p goes to element
+// p (it must cover every output position the call writes).
 template <typename T>
 class error_handler : public error_handler_base {
 public:

@@ -4,9 +4,9 @@
 // accessor refers to it. Device accessors order the command groups that use
 // one buffer (readers after the last writer, a writer after everything
 // before it); host accessors wait for that device work and hold later device
-// work back until they are destroyed. The last buffer handle waits for all
-// work on the buffer and then writes the data back to the host memory it was
-// made from.
+// work back until they are destroyed. The last handle of a buffer made from
+// host memory waits for all work on the buffer and then writes the data back
+// to that memory; the last handle of any other buffer does not wait.
 #ifndef CRUX_SYCL_DETAIL_BUFFER_HPP
 #define CRUX_SYCL_DETAIL_BUFFER_HPP
 
@@ -49,10 +49,12 @@ struct buffer_owner {
   std::shared_ptr<buffer_impl> impl;
   void* final_data = nullptr;
   bool write_back = false;
+  // Waits only when there is something to write back: the storage itself
+  // stays alive with the accessors of the work that still uses it.
   ~buffer_owner() {
-    if (!impl) return;
+    if (!impl || !write_back || !final_data) return;
     wait_buffer_idle(*impl);
-    if (write_back && final_data) std::memcpy(final_data, impl->data, impl->bytes);
+    std::memcpy(final_data, impl->data, impl->bytes);
   }
 };
 

@@ -22,8 +22,12 @@ struct unnamed_kernel {};
 // instruction sets and the best one is chosen at run time: the kernels'
 // explicit fma calls then become single instructions and the loop vectorises.
 // Results are the same bits in every clone (fma is exact either way, and
-// floating-point contraction stays off).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+// floating-point contraction stays off).  Sanitizer builds keep the one
+// default loop: the clones' resolvers run during relocation, before a
+// sanitizer runtime is ready (CRUX_SANITIZE marks the builds, UBSan's
+// included, for which the compiler defines no macro).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) && \
+    !defined(__SANITIZE_THREAD__) && !defined(CRUX_SANITIZE)
 #define CRUX_SYCL_KERNEL_LOOP_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else
 #define CRUX_SYCL_KERNEL_LOOP_CLONES
