@@ -110,7 +110,10 @@ bool run_on(sycl::queue& q) {
     std::printf(" %g", s[i]);
     ok = ok && s[i] == p[i] + r[i];
   }
-  std::printf("\n  queue status word: 0x%x\n", static_cast<unsigned>(vm::get_status(q)));
+  // Kernels report to the queue's word only under mode::global_status_report;
+  // the host path also for a call with an enabled error handler.
+  std::printf("\n  queue status word: 0x%x%s\n", static_cast<unsigned>(vm::get_status(q)),
+              q.get_device().is_cpu() ? "" : "  (kernels fill it only with mode::global_status_report)");
 
   for (void* ptr : {static_cast<void*>(a), static_cast<void*>(y), static_cast<void*>(st), static_cast<void*>(z),
                     static_cast<void*>(m), static_cast<void*>(p), static_cast<void*>(r), static_cast<void*>(s)})
