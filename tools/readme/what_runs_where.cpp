@@ -39,7 +39,7 @@ namespace vm = veld::crux::vm;
 
 // A function folder whose public overloads are not declared yet still
 // compiles here: this overload, which no call below can pick, stands in for
-// them, and the function is listed with no type.
+// them, and the function is left out of the table until it is public.
 namespace where_probe {
 struct absent {};
 }  // namespace where_probe
@@ -178,13 +178,11 @@ template <class T, class F> void probe_type(const char* name, F f, queues& qs, s
 }
 
 template <class F> void probe(const char* name, F f, queues& qs, std::vector<row>& rows) {
-  const std::size_t before = rows.size();
   probe_type<sycl::half>(name, f, qs, rows);
   probe_type<float>(name, f, qs, rows);
   probe_type<double>(name, f, qs, rows);
   probe_type<std::complex<float>>(name, f, qs, rows);
   probe_type<std::complex<double>>(name, f, qs, rows);
-  if (rows.size() == before) rows.push_back({name, "(no public overloads yet)", "", "", ""});
 }
 
 // A callable over the overload set vm::name, usable in is_invocable.
