@@ -27,6 +27,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <crux_core.h>
@@ -43,6 +44,9 @@ using cf = std::complex<float>;
 using cd = std::complex<double>;
 
 // ---- per-function rows ------------------------------------------------------------
+// From the rows of tools/accuracy/measured_functions.cmake: the input range,
+// the plain loop over the C/C++ library's function for every type pair the
+// public API has, and the SLEEF loops.
 struct Baseline {
   char in, out;  // element letters
   Body body;
@@ -53,54 +57,66 @@ struct BenchRow {
   double lo, hi;   // range of the inputs (each part), log-uniform when lo > 0
   std::vector<Baseline> libm;
   std::vector<Baseline> sleef_u10;
-  std::vector<Baseline> sleef_u35;
+  std::vector<Baseline> sleef_ep;
+  const char* sleef_ep_variant = "sleef-u10";
 };
 
-#define CRUX_LOOP(Tin, Tout, expr)                                    \
-  Body([](const void* a_, void* y_, std::size_t n) {                  \
-    const Tin* a = static_cast<const Tin*>(a_);                       \
-    Tout* y = static_cast<Tout*>(y_);                                 \
-    for (std::size_t i = 0; i < n; ++i) {                             \
-      const Tin x = a[i];                                             \
-      y[i] = (expr);                                                  \
-    }                                                                 \
-  })
+template <class T> constexpr char letter = 0;
+template <> constexpr char letter<sycl::half> = 'h';
+template <> constexpr char letter<float> = 's';
+template <> constexpr char letter<double> = 'd';
+template <> constexpr char letter<cf> = 'c';
+template <> constexpr char letter<cd> = 'z';
 
-const std::vector<BenchRow>& bench_rows() {
-  static const SleefLoops s = sleef_loops();
-  static const std::vector<BenchRow> rows = {
-      {"abs", -1e3, 1e3,
-       {{'h', 'h', CRUX_LOOP(sycl::half, sycl::half, sycl::half(std::fabs(static_cast<float>(x))))},
-        {'s', 's', CRUX_LOOP(float, float, std::fabs(x))},
-        {'d', 'd', CRUX_LOOP(double, double, std::fabs(x))},
-        {'c', 's', CRUX_LOOP(cf, float, std::abs(x))},
-        {'z', 'd', CRUX_LOOP(cd, double, std::abs(x))}},
-       {},
-       {}},
-      {"exp", -50, 50,
-       {{'h', 'h', CRUX_LOOP(sycl::half, sycl::half, sycl::half(std::exp(static_cast<float>(x))))},
-        {'s', 's', CRUX_LOOP(float, float, std::exp(x))},
-        {'d', 'd', CRUX_LOOP(double, double, std::exp(x))},
-        {'c', 'c', CRUX_LOOP(cf, cf, std::exp(x))},
-        {'z', 'z', CRUX_LOOP(cd, cd, std::exp(x))}},
-       {{'s', 's', s.exp_f_u10}, {'d', 'd', s.exp_d_u10}},
-       {}},  // SLEEF has no u35 exponential: ep is compared with u10
-      {"ln", 1e-3, 1e3,
-       {{'h', 'h', CRUX_LOOP(sycl::half, sycl::half, sycl::half(std::log(static_cast<float>(x))))},
-        {'s', 's', CRUX_LOOP(float, float, std::log(x))},
-        {'d', 'd', CRUX_LOOP(double, double, std::log(x))},
-        {'c', 'c', CRUX_LOOP(cf, cf, std::log(x))},
-        {'z', 'z', CRUX_LOOP(cd, cd, std::log(x))}},
-       {{'s', 's', s.log_f_u10}, {'d', 'd', s.log_d_u10}},
-       {{'s', 's', s.log_f_u35}, {'d', 'd', s.log_d_u35}}},
-  };
-  return rows;
+// y[i] = libm(a[i]); half arguments go through float.
+template <class Tin, class Tout, class Libm>
+void add_libm(std::vector<Baseline>& v, const char* f, Libm libm) {
+  if (!crux_measure::find_api(f, letter<Tin>, letter<Tout>)) return;
+  if constexpr (std::is_same_v<Tin, sycl::half>) {
+    v.push_back({'h', letter<Tout>, [libm](const void* a_, void* y_, std::size_t n) {
+                   const sycl::half* a = static_cast<const sycl::half*>(a_);
+                   Tout* y = static_cast<Tout*>(y_);
+                   for (std::size_t i = 0; i < n; ++i) y[i] = Tout(libm(static_cast<float>(a[i])));
+                 }});
+  } else if constexpr (requires(Tin x) { Tout(libm(x)); }) {
+    v.push_back({letter<Tin>, letter<Tout>, [libm](const void* a_, void* y_, std::size_t n) {
+                   const Tin* a = static_cast<const Tin*>(a_);
+                   Tout* y = static_cast<Tout*>(y_);
+                   for (std::size_t i = 0; i < n; ++i) y[i] = Tout(libm(a[i]));
+                 }});
+  }
 }
 
-const BenchRow* find_row(const char* f) {
-  for (const auto& r : bench_rows())
-    if (std::strcmp(r.name, f) == 0) return &r;
-  return nullptr;
+template <class Libm>
+std::vector<Baseline> libm_baselines(const char* f, Libm libm) {
+  std::vector<Baseline> v;
+  add_libm<sycl::half, sycl::half>(v, f, libm);
+  add_libm<float, float>(v, f, libm);
+  add_libm<double, double>(v, f, libm);
+  add_libm<cf, cf>(v, f, libm);
+  add_libm<cd, cd>(v, f, libm);
+  add_libm<cf, float>(v, f, libm);
+  add_libm<cd, double>(v, f, libm);
+  return v;
+}
+
+const std::vector<BenchRow>& bench_rows() {
+  static const std::vector<BenchRow> rows = [] {
+    std::vector<BenchRow> v;
+#define CRUX_BENCH_ROW(f, lo, hi, libm) \
+  v.push_back({#f, lo, hi, libm_baselines(#f, [](auto x) { return libm(x); }), {}, {}});
+    CRUX_MEASURE_BENCH_LIST(CRUX_BENCH_ROW)
+#undef CRUX_BENCH_ROW
+    for (auto& r : v) {
+      if (const SleefRow* s = sleef_loops().find(r.name)) {
+        r.sleef_u10 = {{'s', 's', s->f_u10}, {'d', 'd', s->d_u10}};
+        r.sleef_ep = {{'s', 's', s->f_ep}, {'d', 'd', s->d_ep}};
+        r.sleef_ep_variant = s->ep_variant;
+      }
+    }
+    return v;
+  }();
+  return rows;
 }
 
 // ---- classic functions of the core stand-in ------------------------------------------
@@ -284,7 +300,7 @@ void register_all() {
         };
         baseline("libm", row.libm);
         baseline("sleef-u10", row.sleef_u10);
-        baseline("sleef-u35", row.sleef_u35);
+        if (std::strcmp(row.sleef_ep_variant, "sleef-u10") != 0) baseline(row.sleef_ep_variant, row.sleef_ep);
         add(f, in, "-", "memcpy", n, [=](benchmark::State& st) {
           Arrays d(nullptr, in, in, static_cast<std::size_t>(n), lo, hi);
           for (auto _ : st) {

@@ -202,7 +202,7 @@ void fill_chunk(const Segment& seg, std::size_t seg_index, std::uint64_t first, 
 }
 
 template <class Tin>
-void reference_of(RefKind k, const Tin& v, Ref* out, bool complex_result) {
+void reference_of(const Reference& k, const Tin& v, Ref* out, bool complex_result) {
   using E = Elem<Tin>;
   if constexpr (E::is_complex)
     reference_complex(k, E::part(v, 0), E::part(v, 1), out, complex_result);
@@ -222,7 +222,7 @@ void measure(const FunctionRow& row, std::vector<Target>& targets, const Options
   const Format& fout = format_of(Eout::letter);
   const auto regions = row.domain(format_of(Ein::letter), Ein::is_complex);
   const auto segments = plan<Tin>(regions, opt);
-  const FastRef fast = (!Ein::is_complex && sizeof(Tin) == 4) ? fast_reference(row.ref) : nullptr;
+  const auto fast = (!Ein::is_complex && sizeof(Tin) == 4) ? row.ref.fast : nullptr;
   constexpr std::size_t kChunk = std::size_t{1} << 22;
   std::vector<Tin> in;
   std::vector<Tout> out;

@@ -1,22 +1,14 @@
-// The measured functions. A function joins with one row once its scalar
-// functors are built (CRUX_MEASURE_HAVE_<f> comes from the build: the
-// functions that have a crux_scalar_<f> library).
+// The measured functions, one row each: name, reference, domain sampler,
+// functors (from the descriptor's kernel list) and the bounds that differ
+// from the level's.  A function joins with its row once its scalar functors
+// are built; its public API paths are switched on in measured_functions.cmake.
 #include "function_table.hpp"
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
-#include "measured_paths.hpp"  // generated: CRUX_MEASURE_HAVE_<f>
-
-#if CRUX_MEASURE_HAVE_abs
-#include "functions/abs/scalar/abs_scalar.hpp"
-#endif
-#if CRUX_MEASURE_HAVE_exp
-#include "functions/exp/scalar/exp_scalar.hpp"
-#endif
-#if CRUX_MEASURE_HAVE_ln
-#include "functions/ln/scalar/ln_scalar.hpp"
-#endif
+#include "measured_functors.hpp"  // generated: every built function's scalar header and descriptor
 
 namespace crux_measure {
 
@@ -36,45 +28,120 @@ Functor parse_functor_name(const char* name) {
 }
 
 namespace {
+
+constexpr double kLn2 = 0.6931471805599453;
+
 // ep and la of the complex double exponential take e^x whole before the
 // angle, so past ln(DBL_MAX) both components are infinite.
 bool exp_of_real_part_overflows(double re, double) { return re > 709.782712893384; }
+
 }  // namespace
 
 const std::vector<FunctionRow>& function_table() {
   static const std::vector<FunctionRow> rows = {
   // clang-format off
-#if CRUX_MEASURE_HAVE_abs
-    {"abs", RefKind::kAbs, abs_domain,
-     {CRUX_FUNCTOR(abs_h_ep_gen_fp32cast), CRUX_FUNCTOR(abs_h_la_gen_fp32cast), CRUX_FUNCTOR(abs_h_ha_gen_fp32cast),
-      CRUX_FUNCTOR(abs_s_ep_gen), CRUX_FUNCTOR(abs_s_la_gen), CRUX_FUNCTOR(abs_s_ha_gen),
-      CRUX_FUNCTOR(abs_d_ep_gen), CRUX_FUNCTOR(abs_d_la_gen), CRUX_FUNCTOR(abs_d_ha_gen),
-      CRUX_FUNCTOR(abs_c_ep_gen), CRUX_FUNCTOR(abs_c_la_gen), CRUX_FUNCTOR(abs_c_ha_gen),
-      CRUX_FUNCTOR(abs_z_ep_gen), CRUX_FUNCTOR(abs_z_la_gen), CRUX_FUNCTOR(abs_z_ha_gen)},
+    {"abs",
+     {"mpfr_abs",
+      [](mpfr_ptr r, mpfr_srcptr x) { mpfr_abs(r, x, MPFR_RNDN); },
+      [](mpfr_ptr re, mpfr_ptr im, mpfr_srcptr x, mpfr_srcptr y) {
+        mpfr_hypot(re, x, y, MPFR_RNDN);
+        mpfr_set_zero(im, 1);
+      },
+      [](double x) { return std::fabs(x); }},
+     [](const Format& f, bool complex) -> std::vector<Region> {
+       const double big = largest(f), tiny = smallest_normal(f);
+       if (!complex) return {{"subnormal x", {-tiny, tiny}}};
+       return {
+           {"moderate", {-10, 10}, {-10, 10}},
+           {"near overflow", {big / 4, big}, {big / 4, big}},
+           {"subnormal parts", {-tiny, tiny}, {-tiny, tiny}},
+           {"unequal scales", {1, 2}, {-1e-10, 1e-10}},
+       };
+     },
+     CRUX_MEASURE_FUNCTORS(ABS),
      {}},
-#endif
-#if CRUX_MEASURE_HAVE_exp
-    {"exp", RefKind::kExp, exp_domain,
-     {CRUX_FUNCTOR(exp_h_ep_gen), CRUX_FUNCTOR(exp_h_la_gen), CRUX_FUNCTOR(exp_h_ha_gen),
-      CRUX_FUNCTOR(exp_s_ep_gen), CRUX_FUNCTOR(exp_s_la_gen), CRUX_FUNCTOR(exp_s_ha_gen),
-      CRUX_FUNCTOR(exp_d_ep_gen), CRUX_FUNCTOR(exp_d_la_gen), CRUX_FUNCTOR(exp_d_la_nolut), CRUX_FUNCTOR(exp_d_ha_gen),
-      CRUX_FUNCTOR(exp_c_ep_gen), CRUX_FUNCTOR(exp_c_la_gen), CRUX_FUNCTOR(exp_c_ha_gen),
-      CRUX_FUNCTOR(exp_z_ep_gen), CRUX_FUNCTOR(exp_z_la_gen), CRUX_FUNCTOR(exp_z_ha_nolut)},
+
+    {"exp",
+     {"mpfr_exp",
+      [](mpfr_ptr r, mpfr_srcptr x) { mpfr_exp(r, x, MPFR_RNDN); },
+      [](mpfr_ptr re, mpfr_ptr im, mpfr_srcptr x, mpfr_srcptr y) {
+        // e^x cos y + i e^x sin y; sin(+-0) = +-0 keeps its sign even when
+        // e^x overflows the (huge) MPFR range.
+        Mp ex, c, s;
+        mpfr_exp(ex.v, x, MPFR_RNDN);
+        mpfr_sin_cos(s.v, c.v, y, MPFR_RNDN);
+        mpfr_mul(re, ex.v, c.v, MPFR_RNDN);
+        if (mpfr_zero_p(s.v))
+          mpfr_set(im, s.v, MPFR_RNDN);
+        else
+          mpfr_mul(im, ex.v, s.v, MPFR_RNDN);
+      },
+      [](double x) { return std::exp(x); }},
+     [](const Format& f, bool complex) -> std::vector<Region> {
+       const double over = (f.emax + 1) * kLn2;    // e^x overflows from here
+       const double sub = f.emin * kLn2;           // e^x becomes subnormal
+       const double zero = (f.emin - f.p) * kLn2;  // e^x rounds to zero
+       const double tiny = smallest_normal(f);
+       if (!complex) {
+         return {
+             {"finite results", {zero - 1, over + 1}},
+             {"near 0 (subnormal and tiny x)", {-1e-3, 1e-3}},
+             {"subnormal x", {-tiny, tiny}},
+             {"near overflow", {over - 0.5, over + 0.5}},
+             {"near the subnormal threshold", {sub - 0.5, sub + 0.5}},
+             {"near underflow to zero", {zero - 0.5, zero + 0.5}},
+         };
+       }
+       return {
+           {"moderate", {-10, 10}, {-10, 10}},
+           {"near 0", {-1e-3, 1e-3}, {-1e-3, 1e-3}},
+           {"large angles", {-5, 5}, {1e3, 1e8}},
+           {"huge angles", {-5, 5}, {1e8, largest(f)}},
+           {"angles near pi/2 and pi", {-2, 2}, {1.5, 3.2}},
+           {"near overflow", {over - 1, 2 * over}, {-4, 4}},
+           {"near underflow", {2 * zero, sub + 1}, {-4, 4}},
+           {"subnormal parts", {-tiny, tiny}, {-tiny, tiny}},
+       };
+     },
+     CRUX_MEASURE_FUNCTORS(EXP),
      {{"z_ep", 0, 0, exp_of_real_part_overflows}, {"z_la", 0, 0, exp_of_real_part_overflows}}},
-#endif
-#if CRUX_MEASURE_HAVE_ln
+
     // ln_z_ha_nolut: "about one ulp" (1.005 measured); the complex real part
     // ln|z| goes to 0 at |z| = 1 and carries an absolute error floor there.
-    {"ln", RefKind::kLog, log_domain,
-     {CRUX_FUNCTOR(ln_h_ep_gen), CRUX_FUNCTOR(ln_h_la_gen), CRUX_FUNCTOR(ln_h_ha_gen),
-      CRUX_FUNCTOR(ln_s_ep_gen), CRUX_FUNCTOR(ln_s_la_gen), CRUX_FUNCTOR(ln_s_ha_gen),
-      CRUX_FUNCTOR(ln_s_ep_nofp64), CRUX_FUNCTOR(ln_s_la_nofp64), CRUX_FUNCTOR(ln_s_ha_nofp64),
-      CRUX_FUNCTOR(ln_d_ep_gen), CRUX_FUNCTOR(ln_d_la_gen), CRUX_FUNCTOR(ln_d_ha_gen),
-      CRUX_FUNCTOR(ln_d_ep_nolut), CRUX_FUNCTOR(ln_d_la_nolut),
-      CRUX_FUNCTOR(ln_c_ep_gen), CRUX_FUNCTOR(ln_c_la_gen), CRUX_FUNCTOR(ln_c_ha_gen),
-      CRUX_FUNCTOR(ln_z_ep_gen), CRUX_FUNCTOR(ln_z_la_gen), CRUX_FUNCTOR(ln_z_ha_nolut)},
+    {"ln",
+     {"mpfr_log",
+      [](mpfr_ptr r, mpfr_srcptr x) { mpfr_log(r, x, MPFR_RNDN); },
+      [](mpfr_ptr re, mpfr_ptr im, mpfr_srcptr x, mpfr_srcptr y) {
+        log_modulus(x, y, re);
+        mpfr_atan2(im, y, x, MPFR_RNDN);
+      },
+      [](double x) { return std::log(x); }},
+     [](const Format& f, bool complex) -> std::vector<Region> {
+       const double big = largest(f), tiny = smallest_normal(f);
+       const double eps = std::ldexp(1.0, -(f.p / 2));
+       if (!complex) {
+         return {
+             {"positive finite", {smallest_subnormal(f), big}},
+             {"near 1", {0.5, 2}},
+             {"very near 1", {1 - eps, 1 + eps}},
+             {"subnormal x", {0, tiny}},
+             {"near overflow", {big / 1024, big}},
+         };
+       }
+       return {
+           {"moderate", {-10, 10}, {-10, 10}},
+           {"|z| near 1 at 1", {1 - eps, 1 + eps}, {-eps, eps}},
+           {"|z| near 1 at i", {-eps, eps}, {1 - eps, 1 + eps}},
+           {"|z| near 1 at -1", {-1 - eps, -1 + eps}, {-eps, eps}},
+           {"|z| near 1 on the diagonal", {0.70, 0.714}, {0.70, 0.714}},
+           {"near the positive axis", {0.5, 2}, {-1e-10, 1e-10}},
+           {"near the branch cut", {-2, -0.5}, {-1e-10, 1e-10}},
+           {"huge parts", {big / 1024, big}, {-big, big}},
+           {"subnormal parts", {-tiny, tiny}, {-tiny, tiny}},
+       };
+     },
+     CRUX_MEASURE_FUNCTORS(LN),
      {{"z_ha", 1.05}, {"c", 0, 0x1p-47}, {"z", 0, 0x1p-104}}},
-#endif
   // clang-format on
   };
   return rows;

@@ -1,10 +1,11 @@
-// What the accuracy tool measures: one row per function.
+// What the accuracy tool measures: one row per function (function_table.cpp).
 //
 // A row names the function, its MPFR reference, its domain sampler (the hard
 // regions besides random bit patterns), its scalar functors (the exported
-// host copies; element types and accuracy levels are read from the functor
-// names <f>_<t>_<acc>_<feature>) and the bounds that differ from the
-// level's (ha 1 ulp, la 4 ulp, ep half the fraction bits).
+// host copies, one per kernel variant of the function's descriptor; element
+// types and accuracy levels are read from the functor names
+// <f>_<t>_<acc>_<feature>) and the bounds that differ from the level's
+// (ha 1 ulp, la 4 ulp, ep half the fraction bits).
 //
 // The public API paths (a CPU queue and an emulated GPU queue) are switched
 // on per function in tools/accuracy/measured_functions.cmake.
@@ -47,7 +48,7 @@ struct Override {
 
 struct FunctionRow {
   const char* name;
-  RefKind ref;
+  Reference ref;
   DomainFn domain;
   std::vector<Functor> functors;
   std::vector<Override> overrides;
@@ -95,3 +96,8 @@ Functor make_functor(const char* name) {
 
 #define CRUX_FUNCTOR(name) \
   ::crux_measure::make_functor<&::veld::crux::vm::detail::gpu::zanth::scalar::name>(#name)
+
+// The functors of every kernel variant X(f, t, acc, feature, ...) of a
+// descriptor's kernel list, F the upper-case name: CRUX_MEASURE_FUNCTORS(EXP).
+#define CRUX_MEASURE_FUNCTOR_OF(f, t, acc, feature, ...) CRUX_FUNCTOR(f##_##t##_##acc##_##feature),
+#define CRUX_MEASURE_FUNCTORS(F) {CRUX_VM_##F##_KERNELS(CRUX_MEASURE_FUNCTOR_OF)}

@@ -1,18 +1,26 @@
-# Which paths the measurements (tools/accuracy, bench/vm) use, one line per
-# function. A function's scalar functors are measured as soon as its
-# crux_scalar_<f> library is built; its other paths are switched on here once
-# they exist:
-#   API_CPU         the public API on a CPU queue (the host classic path:
-#                   needs the core library's classic functions)
-#   API_GPU         the public API on an emulated GPU queue (needs its kernels)
-#   CLASSIC <Name>  the core stand-in's vm<t><Name>_64, called directly by the
-#                   benchmarks
+# The measured functions, one row each: which paths the measurements
+# (tools/accuracy, bench/vm) use and the benchmark's baselines.  A function's
+# scalar functors are measured as soon as it has a row in
+# tools/accuracy/function_table.cpp; the rest is switched on here:
+#   API_CPU            the public API on a CPU queue (the host classic path:
+#                      needs the core library's classic functions)
+#   API_GPU            the public API on an emulated GPU queue (needs its kernels)
+#   CLASSIC <Name>     the core stand-in's vm<t><Name>_64, called directly by the
+#                      benchmarks
+#   RANGE <lo> <hi>    the benchmark inputs (each part), log-uniform when lo > 0
+#   LIBM <callable>    the C/C++ library's function, the plain-loop baseline
+#                      (half arguments go through float)
+#   SLEEF <name> <ulp> <ep ulp>   SLEEF's Sleef_<name>{f,d}<width>_<ulp>, the
+#                      baseline of ha and la, and of ep (u10 where SLEEF has no
+#                      u35 form)
 # Included by tools/accuracy and bench/vm; rewriting the same header is harmless.
 
 set(CRUX_MEASURE_API_ROWS "")
 set(CRUX_MEASURE_CLASSIC_ROWS "")
+set(CRUX_MEASURE_BENCH_ROWS "")
+set(CRUX_MEASURE_SLEEF_ROWS "")
 macro(crux_measure_function name)
-  cmake_parse_arguments(_M "API_CPU;API_GPU" "CLASSIC" "" ${ARGN})
+  cmake_parse_arguments(_M "API_CPU;API_GPU" "CLASSIC;LIBM" "RANGE;SLEEF" ${ARGN})
   set(_cpu 0)
   set(_gpu 0)
   if(_M_API_CPU)
@@ -22,31 +30,41 @@ macro(crux_measure_function name)
     set(_gpu 1)
   endif()
   if(_M_API_CPU OR _M_API_GPU)
-    string(APPEND CRUX_MEASURE_API_ROWS " X(${name}, ${_cpu}, ${_gpu})")
+    string(APPEND CRUX_MEASURE_API_ROWS " \\\n  X(${name}, ${_cpu}, ${_gpu})")
   endif()
   if(_M_CLASSIC)
-    string(APPEND CRUX_MEASURE_CLASSIC_ROWS " X(${name}, ${_M_CLASSIC})")
+    string(APPEND CRUX_MEASURE_CLASSIC_ROWS " \\\n  X(${name}, ${_M_CLASSIC})")
+  endif()
+  if(_M_RANGE AND _M_LIBM)
+    list(GET _M_RANGE 0 _lo)
+    list(GET _M_RANGE 1 _hi)
+    string(APPEND CRUX_MEASURE_BENCH_ROWS " \\\n  X(${name}, ${_lo}, ${_hi}, ${_M_LIBM})")
+  endif()
+  if(_M_SLEEF)
+    list(JOIN _M_SLEEF ", " _sleef)
+    string(APPEND CRUX_MEASURE_SLEEF_ROWS " \\\n  X(${name}, ${_sleef})")
   endif()
 endmacro()
 
-crux_measure_function(abs API_CPU API_GPU CLASSIC Abs)
-crux_measure_function(exp API_CPU API_GPU CLASSIC Exp)
-crux_measure_function(ln API_CPU API_GPU CLASSIC Ln)
+crux_measure_function(abs API_CPU API_GPU CLASSIC Abs RANGE -1e3 1e3 LIBM std::abs)
+crux_measure_function(exp API_CPU API_GPU CLASSIC Exp RANGE -50 50 LIBM std::exp SLEEF exp u10 u10)
+crux_measure_function(ln API_CPU API_GPU CLASSIC Ln RANGE 1e-3 1e3 LIBM std::log SLEEF log u10 u35)
 
-# The generated header the tool and the benchmarks include.
+# The generated headers the tool and the benchmarks include.
 set(CRUX_MEASURE_GENERATED_DIR ${PROJECT_BINARY_DIR}/measure)
-get_property(_scalar GLOBAL PROPERTY CRUX_SCALAR_FUNCTIONS)
-set(_have "")
-foreach(f IN LISTS _scalar)
-  string(APPEND _have "#define CRUX_MEASURE_HAVE_${f} 1\n")
-endforeach()
 file(CONFIGURE OUTPUT ${CRUX_MEASURE_GENERATED_DIR}/measured_paths.hpp CONTENT
 "// Generated from tools/accuracy/measured_functions.cmake.
 #pragma once
-// Functions with scalar functors.
-${_have}
 // X(f, on a CPU queue, on an emulated GPU queue): public API measured.
 #define CRUX_MEASURE_API_LIST(X)${CRUX_MEASURE_API_ROWS}
 // X(f, Name): the core stand-in's vm<t><Name>_64 measured.
 #define CRUX_MEASURE_CLASSIC_LIST(X)${CRUX_MEASURE_CLASSIC_ROWS}
+// X(f, lo, hi, libm): benchmark input range and plain-loop baseline.
+#define CRUX_MEASURE_BENCH_LIST(X)${CRUX_MEASURE_BENCH_ROWS}
+// X(f, sleef name, ulp of the ha and la baseline, ulp of the ep baseline).
+#define CRUX_MEASURE_SLEEF_LIST(X)${CRUX_MEASURE_SLEEF_ROWS}
 " @ONLY)
+
+# Every function with scalar functors: its functor declarations and, when it
+# has one, its descriptor (the kernel list the function table reads).
+crux_write_functor_header(${CRUX_MEASURE_GENERATED_DIR}/measured_functors.hpp)

@@ -131,48 +131,23 @@ double abs_error(double got, const Ref& r) {
   return std::fabs((got - std::ldexp(r.hi, e)) - std::ldexp(r.lo, e));
 }
 
-const char* ref_name(RefKind k) {
-  switch (k) {
-    case RefKind::kExp:
-      return "mpfr_exp";
-    case RefKind::kLog:
-      return "mpfr_log";
-    case RefKind::kAbs:
-      return "mpfr_abs";
-  }
-  return "?";
-}
-
 namespace {
-
-// Working precision of the references: far beyond the 2p + a few bits that
-// decide the rounding of a double result in all but astronomically rare cases,
-// and enough that the 106-bit double-double kept is the limit.
-constexpr mpfr_prec_t kPrec = 192;
 
 void widest_exponent_range() {
   mpfr_set_emin(mpfr_get_emin_min());
   mpfr_set_emax(mpfr_get_emax_max());
 }
 
-struct Mp {
-  mpfr_t v;
-  explicit Mp(mpfr_prec_t p = kPrec) { mpfr_init2(v, p); }
-  ~Mp() { mpfr_clear(v); }
-  Mp(const Mp&) = delete;
-  Mp& operator=(const Mp&) = delete;
-};
+}  // namespace
 
-// ln|x + iy|. Near |z| = 1 the logarithm is about |z|^2 - 1, which cancels:
-// x^2 + y^2 - 1 is summed exactly (mpfr_sum of exact squares rounds once) and
-// handed to log1p; elsewhere log of the correctly rounded x^2 + y^2 is exact
-// to the working precision.
-void log_modulus(double x, double y, mpfr_t out) {
+// Near |z| = 1 the logarithm is about |z|^2 - 1, which cancels: x^2 + y^2 - 1
+// is summed exactly (mpfr_sum of exact squares rounds once) and handed to
+// log1p; elsewhere log of the correctly rounded x^2 + y^2 is exact to the
+// working precision.
+void log_modulus(mpfr_srcptr x, mpfr_srcptr y, mpfr_ptr out) {
   Mp xx(2 * 53 + 2), yy(2 * 53 + 2), one(2), s;
-  mpfr_set_d(xx.v, x, MPFR_RNDN);
-  mpfr_sqr(xx.v, xx.v, MPFR_RNDN);  // exact
-  mpfr_set_d(yy.v, y, MPFR_RNDN);
-  mpfr_sqr(yy.v, yy.v, MPFR_RNDN);  // exact
+  mpfr_sqr(xx.v, x, MPFR_RNDN);  // exact: x and y are doubles
+  mpfr_sqr(yy.v, y, MPFR_RNDN);
   mpfr_set_si(one.v, -1, MPFR_RNDN);
   mpfr_ptr terms[3] = {xx.v, yy.v, one.v};
   mpfr_sum(s.v, terms, 3, MPFR_RNDN);  // x^2 + y^2 - 1, rounded once
@@ -185,68 +160,26 @@ void log_modulus(double x, double y, mpfr_t out) {
   mpfr_div_2ui(out, out, 1, MPFR_RNDN);
 }
 
-}  // namespace
-
-void reference_real(RefKind k, double x, Ref out[1]) {
+// Working precision of the references (Mp's default): far beyond the 2p + a
+// few bits that decide the rounding of a double result in all but
+// astronomically rare cases, and enough that the 106-bit double-double kept
+// is the limit.
+void reference_real(const Reference& ref, double x, Ref out[1]) {
   widest_exponent_range();
   Mp a, r;
   mpfr_set_d(a.v, x, MPFR_RNDN);
-  switch (k) {
-    case RefKind::kExp:
-      mpfr_exp(r.v, a.v, MPFR_RNDN);
-      break;
-    case RefKind::kLog:
-      mpfr_log(r.v, a.v, MPFR_RNDN);
-      break;
-    case RefKind::kAbs:
-      mpfr_abs(r.v, a.v, MPFR_RNDN);
-      break;
-  }
+  ref.real(r.v, a.v);
   out[0] = ref_from_mpfr(r.v);
 }
 
-void reference_complex(RefKind k, double x, double y, Ref out[2], bool complex_result) {
+void reference_complex(const Reference& ref, double x, double y, Ref out[2], bool complex_result) {
   widest_exponent_range();
   Mp re, im, a, b;
   mpfr_set_d(a.v, x, MPFR_RNDN);
   mpfr_set_d(b.v, y, MPFR_RNDN);
-  switch (k) {
-    case RefKind::kExp: {
-      // e^x cos y + i e^x sin y; sin(+-0) = +-0 keeps its sign even when e^x
-      // overflows the (huge) MPFR range.
-      Mp ex, c, s;
-      mpfr_exp(ex.v, a.v, MPFR_RNDN);
-      mpfr_sin_cos(s.v, c.v, b.v, MPFR_RNDN);
-      mpfr_mul(re.v, ex.v, c.v, MPFR_RNDN);
-      if (mpfr_zero_p(s.v))
-        mpfr_set(im.v, s.v, MPFR_RNDN);
-      else
-        mpfr_mul(im.v, ex.v, s.v, MPFR_RNDN);
-      break;
-    }
-    case RefKind::kLog:
-      log_modulus(x, y, re.v);
-      mpfr_atan2(im.v, b.v, a.v, MPFR_RNDN);
-      break;
-    case RefKind::kAbs:
-      mpfr_hypot(re.v, a.v, b.v, MPFR_RNDN);
-      mpfr_set_zero(im.v, 1);
-      break;
-  }
+  ref.complex(re.v, im.v, a.v, b.v);
   out[0] = ref_from_mpfr(re.v);
   if (complex_result) out[1] = ref_from_mpfr(im.v);
-}
-
-FastRef fast_reference(RefKind k) {
-  switch (k) {
-    case RefKind::kExp:
-      return [](double x) { return std::exp(x); };
-    case RefKind::kLog:
-      return [](double x) { return std::log(x); };
-    case RefKind::kAbs:
-      return [](double x) { return std::fabs(x); };
-  }
-  return nullptr;
 }
 
 std::string hex_bits(std::uint64_t bits, int hex_digits) {

@@ -55,17 +55,38 @@ double ulp_error(double got, const Ref& r, const Format& f);
 // |got - r| as a double (infinite on a class mismatch).
 double abs_error(double got, const Ref& r);
 
-// The MPFR references. Each writes one (real result) or two (complex result,
-// real part first) reference values. Inputs are the exact element values.
-enum class RefKind { kExp, kLog, kAbs };
-const char* ref_name(RefKind k);
-void reference_real(RefKind k, double x, Ref out[1]);
-void reference_complex(RefKind k, double x, double y, Ref out[2], bool complex_result);
-// Fast double-precision stand-in for the float sweeps (every float): within
-// about one double ulp of the exact value, so it decides which results are
-// worth an MPFR check; nullptr when the reference has none.
-using FastRef = double (*)(double);
-FastRef fast_reference(RefKind k);
+// A function's correctly rounded reference, given in its row of the
+// function table: the exact function on MPFR numbers of the working
+// precision (real argument; complex argument, real part first; the complex
+// form may be null for functions without complex arguments), and a fast
+// double-precision stand-in for the every-float sweeps: within about one
+// double ulp of the exact value, so it decides which results are worth an
+// MPFR check (null when there is none).
+struct Reference {
+  const char* name;  // e.g. "mpfr_exp"
+  void (*real)(mpfr_ptr result, mpfr_srcptr x);
+  void (*complex)(mpfr_ptr re, mpfr_ptr im, mpfr_srcptr x, mpfr_srcptr y);
+  double (*fast)(double x);
+};
+
+// Inputs are the exact element values; one (real result) or two (complex
+// result, real part first) reference values are written.
+void reference_real(const Reference& ref, double x, Ref out[1]);
+void reference_complex(const Reference& ref, double x, double y, Ref out[2], bool complex_result);
+
+// An MPFR number of the references' working precision (or of `p` bits),
+// cleared with the object: the temporaries of the reference functions.
+struct Mp {
+  mpfr_t v;
+  explicit Mp(mpfr_prec_t p = 192) { mpfr_init2(v, p); }
+  ~Mp() { mpfr_clear(v); }
+  Mp(const Mp&) = delete;
+  Mp& operator=(const Mp&) = delete;
+};
+
+// ln|x + iy|, exact to the working precision also where it cancels near
+// |z| = 1: the shared real part of the complex logarithms.
+void log_modulus(mpfr_srcptr x, mpfr_srcptr y, mpfr_ptr out);
 
 // Bit pattern of a value as 0x-prefixed hex.
 std::string hex_bits(std::uint64_t bits, int hex_digits);

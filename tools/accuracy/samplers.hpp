@@ -1,7 +1,7 @@
-// Input sets of the accuracy tool: element traits, the hard regions of each
-// function (its domain sampler) and the generators that fill a chunk of
-// inputs from random bit patterns, from a region, or from every value of a
-// type in order.
+// Input sets of the accuracy tool: element traits, the hard regions a
+// function's row names (its domain sampler, in terms of the element format)
+// and the generators that fill a chunk of inputs from random bit patterns,
+// from a region, or from every value of a type in order.
 #pragma once
 
 #include <algorithm>
@@ -108,9 +108,6 @@ inline double largest(const Format& f) { return std::ldexp(2.0 - std::ldexp(1.0,
 inline double smallest_normal(const Format& f) { return std::ldexp(1.0, f.emin); }
 inline double smallest_subnormal(const Format& f) { return std::ldexp(1.0, f.emin - f.p + 1); }
 
-std::vector<Region> exp_domain(const Format& f, bool complex);
-std::vector<Region> log_domain(const Format& f, bool complex);
-std::vector<Region> abs_domain(const Format& f, bool complex);
 
 // ---- generators ----------------------------------------------------------------
 template <class P>

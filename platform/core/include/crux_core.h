@@ -193,51 +193,50 @@ CRUX_CORE_API int64_t crux_serv_strnlen_s(const char* s, int64_t max_size);
  * element.  The error status of the calling thread receives the code of the
  * last failing element of the call; a call without failures leaves it.
  *
- * The lists below are X-macros, X(t, Function, Tin, Tout) for one input and
- * one output; the definitions are compiled against them, so a declaration
- * that does not match its function fails the build.
+ * The lists below are X-macros with one row per function; the definitions
+ * are compiled against them, so a declaration that does not match its
+ * function fails the build.  One input: X(Function, Tc, Tz), float and
+ * double to themselves, the complex types to Tc and Tz (themselves, or the
+ * real type for a modulus).
  * ---------------------------------------------------------------------- */
 #define CRUX_CORE_V11_FUNCTIONS(X)                   \
-  X(s, Abs, float, float)                            \
-  X(d, Abs, double, double)                          \
-  X(c, Abs, _CRUX_Complex8, float)                   \
-  X(z, Abs, _CRUX_Complex16, double)                \
-  X(s, Exp, float, float)                            \
-  X(d, Exp, double, double)                          \
-  X(c, Exp, _CRUX_Complex8, _CRUX_Complex8)          \
-  X(z, Exp, _CRUX_Complex16, _CRUX_Complex16)        \
-  X(s, Ln, float, float)                             \
-  X(d, Ln, double, double)                           \
-  X(c, Ln, _CRUX_Complex8, _CRUX_Complex8)           \
-  X(z, Ln, _CRUX_Complex16, _CRUX_Complex16)        \
-  X(s, Sqrt, float, float)                           \
-  X(d, Sqrt, double, double)                         \
-  X(c, Sqrt, _CRUX_Complex8, _CRUX_Complex8)         \
-  X(z, Sqrt, _CRUX_Complex16, _CRUX_Complex16)
+  X(Abs, float, double)                              \
+  X(Exp, _CRUX_Complex8, _CRUX_Complex16)            \
+  X(Ln, _CRUX_Complex8, _CRUX_Complex16)             \
+  X(Sqrt, _CRUX_Complex8, _CRUX_Complex16)
 
-#define CRUX_CORE_DECLARE_V11(t, F, Tin, Tout)                                        \
+#define CRUX_CORE_DECLARE_V11_TYPED(t, F, Tin, Tout)                                  \
   CRUX_CORE_API void vm##t##F##_64(long long n, const Tin* a, Tout* y, long long mode); \
   CRUX_CORE_API void vm##t##F##I_64(long long n, const Tin* a, long long inca, Tout* y, \
                                     long long incy, long long mode);
+#define CRUX_CORE_DECLARE_V11(F, Tc, Tz)                       \
+  CRUX_CORE_DECLARE_V11_TYPED(s, F, float, float)              \
+  CRUX_CORE_DECLARE_V11_TYPED(d, F, double, double)            \
+  CRUX_CORE_DECLARE_V11_TYPED(c, F, _CRUX_Complex8, Tc)        \
+  CRUX_CORE_DECLARE_V11_TYPED(z, F, _CRUX_Complex16, Tz)
 CRUX_CORE_V11_FUNCTIONS(CRUX_CORE_DECLARE_V11)
 #undef CRUX_CORE_DECLARE_V11
+#undef CRUX_CORE_DECLARE_V11_TYPED
 
 /* Two inputs, one output, all of type T:
  *   vm<t><Function>_64 (n, a, b, y, mode):                         y[k] = F(a[k], b[k])
  *   vm<t><Function>I_64(n, a, inca, b, incb, y, incy, mode):       y[k*incy] = F(a[k*inca], b[k*incb])
  * The context carries the second argument at byte 16 (imaginary part 120). */
 #define CRUX_CORE_V21_FUNCTIONS(X)                   \
-  X(s, Add, float)                                   \
-  X(d, Add, double)                                  \
-  X(c, Add, _CRUX_Complex8)                          \
-  X(z, Add, _CRUX_Complex16)
+  X(Add)
 
-#define CRUX_CORE_DECLARE_V21(t, F, T)                                                                      \
+#define CRUX_CORE_DECLARE_V21_TYPED(t, F, T)                                                                \
   CRUX_CORE_API void vm##t##F##_64(long long n, const T* a, const T* b, T* y, long long mode);              \
   CRUX_CORE_API void vm##t##F##I_64(long long n, const T* a, long long inca, const T* b, long long incb, T* y, \
                                     long long incy, long long mode);
+#define CRUX_CORE_DECLARE_V21(F)                         \
+  CRUX_CORE_DECLARE_V21_TYPED(s, F, float)               \
+  CRUX_CORE_DECLARE_V21_TYPED(d, F, double)              \
+  CRUX_CORE_DECLARE_V21_TYPED(c, F, _CRUX_Complex8)      \
+  CRUX_CORE_DECLARE_V21_TYPED(z, F, _CRUX_Complex16)
 CRUX_CORE_V21_FUNCTIONS(CRUX_CORE_DECLARE_V21)
 #undef CRUX_CORE_DECLARE_V21
+#undef CRUX_CORE_DECLARE_V21_TYPED
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -18,10 +18,7 @@
 #include <crux_host_sycl/config.hpp>
 
 #include "core/device_images.hpp"
-#include "functions/abs/scalar/abs_scalar.hpp"
-#include "functions/exp/scalar/exp_scalar.hpp"
-#include "functions/ln/scalar/ln_scalar.hpp"
-#include "functions/sqrt/scalar/sqrt_scalar.hpp"
+#include "every_functor.hpp"  // generated: every function's scalar header and descriptor
 #include "gpu/functor.hpp"
 #include "gpu/usm_linear_v11.hpp"
 #include "spirv_reader.hpp"
@@ -199,31 +196,10 @@ struct host_functor {
   const char* label;
   void* address;
 };
-#define CRUX_FUNCTOR(f) host_functor{#f, reinterpret_cast<void*>(&scalar::f)}
-const host_functor kHostFunctors[] = {
-    CRUX_FUNCTOR(abs_h_ep_gen_fp32cast), CRUX_FUNCTOR(abs_h_la_gen_fp32cast), CRUX_FUNCTOR(abs_h_ha_gen_fp32cast),
-    CRUX_FUNCTOR(abs_s_ep_gen),          CRUX_FUNCTOR(abs_s_la_gen),          CRUX_FUNCTOR(abs_s_ha_gen),
-    CRUX_FUNCTOR(abs_d_ep_gen),          CRUX_FUNCTOR(abs_d_la_gen),          CRUX_FUNCTOR(abs_d_ha_gen),
-    CRUX_FUNCTOR(abs_c_ep_gen),          CRUX_FUNCTOR(abs_c_la_gen),          CRUX_FUNCTOR(abs_c_ha_gen),
-    CRUX_FUNCTOR(abs_z_ep_gen),          CRUX_FUNCTOR(abs_z_la_gen),          CRUX_FUNCTOR(abs_z_ha_gen),
-    CRUX_FUNCTOR(exp_h_ep_gen),          CRUX_FUNCTOR(exp_h_la_gen),          CRUX_FUNCTOR(exp_h_ha_gen),
-    CRUX_FUNCTOR(exp_s_ep_gen),          CRUX_FUNCTOR(exp_s_la_gen),          CRUX_FUNCTOR(exp_s_ha_gen),
-    CRUX_FUNCTOR(exp_d_ep_gen),          CRUX_FUNCTOR(exp_d_la_gen),          CRUX_FUNCTOR(exp_d_la_nolut),
-    CRUX_FUNCTOR(exp_d_ha_gen),          CRUX_FUNCTOR(exp_c_ep_gen),          CRUX_FUNCTOR(exp_c_la_gen),
-    CRUX_FUNCTOR(exp_c_ha_gen),          CRUX_FUNCTOR(exp_z_ep_gen),          CRUX_FUNCTOR(exp_z_la_gen),
-    CRUX_FUNCTOR(exp_z_ha_nolut),        CRUX_FUNCTOR(ln_h_ep_gen),           CRUX_FUNCTOR(ln_h_la_gen),
-    CRUX_FUNCTOR(ln_h_ha_gen),           CRUX_FUNCTOR(ln_s_ep_gen),           CRUX_FUNCTOR(ln_s_la_gen),
-    CRUX_FUNCTOR(ln_s_ha_gen),           CRUX_FUNCTOR(ln_s_ep_nofp64),        CRUX_FUNCTOR(ln_s_la_nofp64),
-    CRUX_FUNCTOR(ln_s_ha_nofp64),        CRUX_FUNCTOR(ln_d_ep_gen),           CRUX_FUNCTOR(ln_d_la_gen),
-    CRUX_FUNCTOR(ln_d_ha_gen),           CRUX_FUNCTOR(ln_d_ep_nolut),         CRUX_FUNCTOR(ln_d_la_nolut),
-    CRUX_FUNCTOR(ln_c_ep_gen),           CRUX_FUNCTOR(ln_c_la_gen),           CRUX_FUNCTOR(ln_c_ha_gen),
-    CRUX_FUNCTOR(ln_z_ep_gen),           CRUX_FUNCTOR(ln_z_la_gen),           CRUX_FUNCTOR(ln_z_ha_nolut),
-    CRUX_FUNCTOR(sqrt_h_ep_gen_fp32cast), CRUX_FUNCTOR(sqrt_h_la_gen_fp32cast), CRUX_FUNCTOR(sqrt_h_ha_gen_fp32cast),
-    CRUX_FUNCTOR(sqrt_s_ep_gen),         CRUX_FUNCTOR(sqrt_s_la_gen),         CRUX_FUNCTOR(sqrt_s_ha_gen),
-    CRUX_FUNCTOR(sqrt_d_ep_gen),         CRUX_FUNCTOR(sqrt_d_la_gen),         CRUX_FUNCTOR(sqrt_d_ha_gen),
-    CRUX_FUNCTOR(sqrt_c_ep_gen),         CRUX_FUNCTOR(sqrt_c_la_gen),         CRUX_FUNCTOR(sqrt_c_ha_gen),
-    CRUX_FUNCTOR(sqrt_z_ep_gen),         CRUX_FUNCTOR(sqrt_z_la_gen),         CRUX_FUNCTOR(sqrt_z_ha_gen),
-};
+// One per kernel variant of every descriptor.
+#define CRUX_FUNCTOR(f, t, acc, feature, ...) \
+  host_functor{#f "_" #t "_" #acc "_" #feature, reinterpret_cast<void*>(&scalar::f##_##t##_##acc##_##feature)},
+const host_functor kHostFunctors[] = {CRUX_EVERY_KERNEL_VARIANT(CRUX_FUNCTOR)};
 #undef CRUX_FUNCTOR
 
 TEST(DeviceImageRegistration, EveryHostFunctorHasARegisteredLibraryImage) {

@@ -1,0 +1,11 @@
+# crux_scalar_bodies: the scalar algorithms as a header-only target at the
+# bottom of the build graph.  Every function's freestanding scalar headers
+# (src/functions/<f>/scalar/, src/functions/trig/, the shared constants in
+# src/internal/numeric.hpp) include only src/internal/prelude.hpp, which needs
+# nothing but the freestanding half type of the SYCL stand-in.  The library's
+# functors, the device images and the core stand-in all take the bodies from
+# here, so the core links this target instead of reaching into src/.
+add_library(crux_scalar_bodies INTERFACE)
+target_include_directories(crux_scalar_bodies INTERFACE
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/platform/sycl/include>)
