@@ -28,9 +28,10 @@ set(CRUX_INSTALL_TARGETS crux_sycl_vm crux_sycl crux_core)
 set_target_properties(crux_sycl_vm PROPERTIES EXPORT_NAME sycl_vm)
 set_target_properties(crux_sycl PROPERTIES EXPORT_NAME sycl)
 set_target_properties(crux_core PROPERTIES EXPORT_NAME core)
-# The libraries sit in one folder: the library and the runtime find their
-# neighbours there, wherever the prefix is moved.
-set_target_properties(${CRUX_INSTALL_TARGETS} PROPERTIES INSTALL_RPATH "$ORIGIN")
+# The libraries sit in one folder: the library finds the runtime and the
+# core beside it, wherever the prefix is moved. The runtime and the core need
+# no other crux library, so they carry no RUNPATH at all.
+set_target_properties(crux_sycl_vm PROPERTIES INSTALL_RPATH "$ORIGIN")
 
 install(TARGETS ${CRUX_INSTALL_TARGETS}
   EXPORT crux_sycl_vm_targets

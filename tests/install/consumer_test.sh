@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks it as a user would:
-#  1. the installed libraries carry their SONAMEs and no RUNPATH but $ORIGIN,
-#     and no installed file names the source or build tree;
+#  1. the installed libraries carry their SONAMEs, only libcrux_sycl_vm a
+#     RUNPATH (just $ORIGIN), and no installed file names the source or
+#     build tree;
 #  2. the README's quick-start (its CMakeLists.txt and main.cpp) is built
 #     outside the tree with find_package(crux_sycl_vm CONFIG) and run;
 #  3. the same main.cpp is built with the README's pkg-config command and run.
@@ -37,7 +38,9 @@ for lib in "${!want[@]}"; do
   [[ $name =~ ^${want[$lib]}$ ]] || fail "lib$lib.so has SONAME '$name'"
   [[ -e $libdir/$name ]] || fail "no $name in $libdir"
   rp=$(runpath "$file")
-  [[ -z $rp || $rp == '$ORIGIN' ]] || fail "lib$lib.so has RUNPATH '$rp'"
+  # Only the library needs its neighbours, found beside it.
+  want_rp=; [[ $lib == crux_sycl_vm ]] && want_rp='$ORIGIN'
+  [[ $rp == "$want_rp" ]] || fail "lib$lib.so has RUNPATH '$rp', not '$want_rp'"
 done
 for f in veld/crux/vm.hpp sycl/sycl.hpp crux_core.h; do
   [[ -f $prefix/include/$f ]] || fail "header $f not installed"
