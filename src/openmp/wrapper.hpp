@@ -100,10 +100,16 @@ void linear(dispatcher_fn fn, classic::input::typed_vxx<CT, CR> const& rec) {
 
 // Increment form: each increment becomes the stride of a slice that starts
 // at 0 and holds the count; zero and negative increments are passed on as
-// they are.
+// they are.  A count of 0 or below runs as the contiguous form of no
+// elements: a classic call of no elements is valid, while a slice of no
+// elements would be the empty-slice bad argument.
 template <class Kind, class T, class R, class CT, class CR>
 void strided(dispatcher_fn fn, classic::input::typed_vxx<CT, CR> const& rec) {
   static_assert(sizeof(T) == sizeof(CT) && sizeof(R) == sizeof(CR), "classic and SYCL element layouts differ");
+  if (rec.n <= 0) {
+    linear<Kind, T, R>(std::move(fn), rec);
+    return;
+  }
   impl::run_guarded(rec.interop, rec.mode, [&](sycl::queue& queue, vm::enums::mode word) {
     const std::int64_t count = rec.n > 0 ? rec.n : 0;
     std::int64_t inc[Kind::inputs];

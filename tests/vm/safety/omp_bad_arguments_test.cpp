@@ -72,6 +72,8 @@ TEST(OpenMpBadArguments, NullDataPointersAreQuietBadArguments) {
         EXPECT_EQ(y, std::vector<float>(8, kUntouched));
         // No elements: null pointers are fine and nothing is reported.
         crux_vm_vsexp_omp_offload_lp64(0, nullptr, nullptr, io.p);
+        crux_vm_vsexpi_omp_offload_ilp64(0, nullptr, 1, nullptr, 1, io.p);
+        crux_vm_vsexpi_omp_offload_ilp64(-2, a.data(), 1, y.data(), 1, io.p);
         crux_vm_vsadd_omp_offload_lp64(0, nullptr, nullptr, nullptr, io.p);
         EXPECT_EQ(vm::clear_status(q), status(0));
     }
