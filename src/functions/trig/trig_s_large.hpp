@@ -16,6 +16,7 @@
 #pragma once
 
 #include "functions/trig/trig_tables.hpp"
+#include "internal/numeric.hpp"
 #include "internal/prelude.hpp"
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
@@ -29,7 +30,7 @@ using impl::fmaf;
 constexpr uint64_t kK1 = 0x517cc1bull;       // floor(2^28/pi)
 constexpr uint64_t kK2 = 0x39391054a8ull;    // next bits of 1/pi, 2^67*(1/pi - K1*2^-28) rounded
 constexpr uint64_t kQuarterTurn = 0x4000000000000000ull;
-constexpr float kD1h = f32_from_bits(0x40490fdbu);
+constexpr float kD1h = numeric::kPiF;
 constexpr float kD1l = f32_from_bits(0xb3bbe1b6u);
 constexpr float kD3h = f32_from_bits(0xc0a55de7u);
 constexpr float kD3l = f32_from_bits(0xb39e345au);

@@ -7,6 +7,9 @@
 // and one Newton step y + (r - y^2) * r0/2 with y = r*r0; the result is
 // scaled back by s^-1.  ep and la share this body; ha carries the exact
 // errors of both squares and of their sum into the Newton step.
+//
+// Measured maximum error (tools/accuracy against MPFR,
+// docs/measurements/accuracy.txt): ep and la 0.96 ulp, ha 0.75 ulp.
 #include "functions/abs/scalar/abs_scalar.hpp"
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {

@@ -1,6 +1,9 @@
 // Absolute value of half, float and double: the sign bit cleared.  Half goes
 // through float; a NaN gives the default quiet NaN.  Every accuracy is the
 // same computation.
+//
+// Measured maximum error (tools/accuracy against MPFR,
+// docs/measurements/accuracy.txt): exact (0 ulp) at every level.
 #include "functions/abs/scalar/abs_scalar.hpp"
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {

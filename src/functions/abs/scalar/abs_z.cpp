@@ -12,6 +12,10 @@
 // by the exponent parity and the top eight fraction bits of S) refined by
 // three Goldschmidt steps and one correction with the residual
 // S - H^2.  The result is scaled back by 2^h sigma^-1.
+//
+// Measured maximum error (tools/accuracy against MPFR,
+// docs/measurements/accuracy.txt): ep and la 1.11 ulp (51.9 correct bits for
+// ep), ha 0.92 ulp.
 #include "functions/abs/scalar/abs_scalar.hpp"
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {

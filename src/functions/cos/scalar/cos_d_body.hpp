@@ -20,6 +20,7 @@
 #include "functions/trig/trig_d_ep.hpp"
 #include "functions/trig/trig_d_ha.hpp"
 #include "functions/trig/trig_d_la.hpp"
+#include "internal/numeric.hpp"
 #include "internal/prelude.hpp"
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
@@ -30,12 +31,12 @@ using impl::bits;
 using impl::f64_from_bits;
 using impl::fma;
 
-constexpr double kPiO2 = f64_from_bits(0x3ff921fb54442d18ull);
+constexpr double kPiO2 = numeric::kPiO2D;
 constexpr double kTwo23 = f64_from_bits(0x4160000000000000ull);
 constexpr double kInvPi = f64_from_bits(0x3fd45f306dc9c883ull);
 constexpr double kShifter52 = f64_from_bits(0x4338000000000000ull);
-constexpr double kPiHi = f64_from_bits(0x400921fb54442d18ull);
-constexpr double kPiMid = f64_from_bits(0x3ca1a62633145c06ull);
+constexpr double kPiHi = numeric::kPiD;
+constexpr double kPiMid = numeric::kPiLoD;
 constexpr double kPiLo = f64_from_bits(0x395c1cd129024e09ull);
 constexpr uint64_t kAbsMask = 0x7fffffffffffffffull;
 

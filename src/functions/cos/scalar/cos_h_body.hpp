@@ -13,6 +13,7 @@
 // Measured (tools/accuracy): see the README's accuracy table.
 #pragma once
 
+#include "internal/numeric.hpp"
 #include "internal/prelude.hpp"
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
@@ -40,11 +41,11 @@ constexpr uint16_t kHC7 = 0x8A2D;
 constexpr uint16_t kHalfPathLast = 0x4BD9;  // 15.6953125
 
 // Float constants.
-constexpr float kPiO2 = f32_from_bits(0x3FC90FDBu);
+constexpr float kPiO2 = numeric::kPiO2F;
 constexpr float kInvPi = f32_from_bits(0x3EA2F983u);
 constexpr float kShift23 = f32_from_bits(0x4B000000u);
 constexpr float kShifter = f32_from_bits(0x4B400000u);
-constexpr float kP1 = f32_from_bits(0x40490FDBu);
+constexpr float kP1 = numeric::kPiF;
 constexpr float kP2 = f32_from_bits(0xB3BBBD2Eu);
 constexpr float kP3 = f32_from_bits(0xA7772CEDu);
 constexpr float kEQ3 = f32_from_bits(0xBE2A026Eu);

@@ -18,12 +18,17 @@
 // cos v = 1 - v^2/2, sin v = v - v^3/6 with a wider clamp of x. Infinite
 // imaginary parts are domain errors; overflow is reported unless x = +inf.
 //
+// Measured maximum error (tools/accuracy against MPFR,
+// docs/measurements/accuracy.txt): ep 551 ulp (13.9 correct bits), la 2.36
+// ulp, ha 0.76 ulp (worst part).
+//
 // Inline bodies: impl::<variant>_body, which the kernel loops inline; the
 // exported functors (exp_c.cpp) call them.  Everything here has internal
 // linkage, so each including translation unit (each functor source, and
 // so each device image) holds its own copy of the tables.
 #pragma once
 
+#include "internal/numeric.hpp"
 #include "internal/prelude.hpp"
 #include "functions/exp/scalar/exp_complex_slow.hpp"
 
@@ -51,11 +56,11 @@ constexpr float f(uint32_t u) { return f32_from_bits(u); }
 
 constexpr uint32_t kFastLimitX = 0x42AEAC4Fu;  // 87.33654: one-step scale of e^x
 constexpr uint32_t kFastLimitV = 0x48FFFFFFu;  // 524287.97: three-part pi/2 stays exact
-constexpr float kLog2E = f(0x3FB8AA3Bu);
+constexpr float kLog2E = numeric::kLog2EF;
 constexpr float kShifter = f(0x4AC000FEu);     // 1.5*2^22 + 127, step 1/2
-constexpr float kLn2Hi = f(0x3F317218u);
-constexpr float kLn2Lo = f(0xB102E308u);
-constexpr uint32_t kSqrt2Mask = 0x007504F3u;
+constexpr float kLn2Hi = numeric::kLn2F;
+constexpr float kLn2Lo = numeric::kLn2LoF;
+constexpr uint32_t kSqrt2Mask = numeric::kSqrt2MaskF;
 constexpr uint32_t kOddTermBits = 0x329302AEu;
 constexpr float kTwoOverPi = f(0x3F22F983u);
 constexpr float kShifterQ = f(0x4B400000u);    // 1.5*2^23

@@ -17,12 +17,17 @@
 // +inf and underflow gradually; the status then follows from the result
 // (underflow below 2^-1022, overflow at +inf). |x| >= 754.14 saturates.
 //
+// Measured maximum error (tools/accuracy against MPFR,
+// docs/measurements/accuracy.txt): ep 1.69e7 ulp (28.0 correct bits), la 1.59
+// ulp (gen and nolut), ha 0.88 ulp.
+//
 // Inline bodies: impl::<variant>_body, which the kernel loops inline; the
 // exported functors (exp_d.cpp) call them.  Everything here has internal
 // linkage, so each including translation unit (each functor source, and
 // so each device image) holds its own copy of the tables.
 #pragma once
 
+#include "internal/numeric.hpp"
 #include "internal/prelude.hpp"
 #include "functions/exp/scalar/exp_impl.hpp"
 
@@ -54,10 +59,10 @@ using impl::f64_from_words;
 using impl::fma;
 using impl::fmaf;
 
-constexpr double kMinusLn2Hi = f64_from_bits(0xBFE62E42FEFA39EFull);
-constexpr double kMinusLn2Lo = f64_from_bits(0xBC7ABC9E3B39803Full);
-constexpr float kLog2EFloat = f32_from_bits(0x3FB8AA3Bu);
-constexpr double kLog2E = f64_from_bits(0x3FF71547652B82FEull);
+constexpr double kMinusLn2Hi = -numeric::kLn2D;
+constexpr double kMinusLn2Lo = -numeric::kLn2LoD;
+constexpr float kLog2EFloat = numeric::kLog2EF;
+constexpr double kLog2E = numeric::kLog2ED;
 constexpr float kShifterEp = f32_from_bits(0x4B4003FFu);          // 1.5*2^23 + 1023, step 1
 constexpr float kShifterLa = f32_from_bits(0x48C07FE0u);          // 1.5*2^18 + 1023, step 1/32
 constexpr double kShifterHa = f64_from_bits(0x43280000000007FEull);  // 1.5*2^51 + 1023, step 1/2
@@ -72,8 +77,8 @@ constexpr double kTwoM128 = f64_from_bits(0x37F0000000000000ull);
 // rounded sqrt(2)) and the masks that write sqrt(2) for odd half steps.
 constexpr uint32_t kEvenTermHigh = 0x3C6E51C5u;
 constexpr uint32_t kOddTermFlip = 0x80E182ABu;
-constexpr uint32_t kSqrt2HighMask = 0x000EA09Eu;
-constexpr uint32_t kSqrt2Low = 0x667F3BCDu;
+constexpr uint32_t kSqrt2HighMask = numeric::kSqrt2HighMaskD;
+constexpr uint32_t kSqrt2Low = numeric::kSqrt2LowD;
 
 // Scale that shifts the exponent by -128 (x > 0) or +128 (x < 0) inside the
 // high word, then restores it with one final product.

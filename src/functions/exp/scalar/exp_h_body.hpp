@@ -11,12 +11,17 @@
 // (+inf) or gradual underflow occurs; a NaN argument takes the place of that
 // factor so that it propagates despite the clamp. Status is always 0.
 //
+// Measured maximum error (tools/accuracy against MPFR,
+// docs/measurements/accuracy.txt): ep and la 1.61 ulp (9.3 correct bits), ha
+// 0.83 ulp: every half.
+//
 // Inline bodies: impl::<variant>_body, which the kernel loops inline; the
 // exported functors (exp_h.cpp) call them.  Everything here has internal
 // linkage, so each including translation unit (each functor source, and
 // so each device image) holds its own copy of the tables.
 #pragma once
 
+#include "internal/numeric.hpp"
 #include "internal/prelude.hpp"
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
@@ -41,7 +46,7 @@ constexpr uint16_t kP3 = 0x2B52;
 constexpr uint16_t kP2 = 0x33AF;
 constexpr uint16_t kP1 = 0x398B;
 
-constexpr float kLog2EFloat = f32_from_bits(0x3FB8AA3Bu);
+constexpr float kLog2EFloat = numeric::kLog2EF;
 constexpr float kQ4 = f32_from_bits(0x3C220CECu);
 constexpr float kQ3 = f32_from_bits(0x3D6A40E5u);
 constexpr float kQ2 = f32_from_bits(0x3E75DCA0u);

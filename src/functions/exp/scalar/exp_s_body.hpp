@@ -12,12 +12,17 @@
 // Beyond that the result saturates (+inf or +0) and raises overflow/underflow.
 // NaN returns x + x. "la" and "ha" are the same computation.
 //
+// Measured maximum error (tools/accuracy against MPFR,
+// docs/measurements/accuracy.txt): ep 25.7 ulp (18.3 correct bits), la and ha
+// 0.86 ulp: every float.
+//
 // Inline bodies: impl::<variant>_body, which the kernel loops inline; the
 // exported functors (exp_s.cpp) call them.  Everything here has internal
 // linkage, so each including translation unit (each functor source, and
 // so each device image) holds its own copy of the tables.
 #pragma once
 
+#include "internal/numeric.hpp"
 #include "internal/prelude.hpp"
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
@@ -28,17 +33,17 @@ using impl::bits;
 using impl::f32_from_bits;
 using impl::fmaf;
 
-constexpr float kLog2E = f32_from_bits(0x3FB8AA3Bu);
+constexpr float kLog2E = numeric::kLog2EF;
 constexpr float kShifter = f32_from_bits(0x4AC000FEu);  // 1.5*2^22 + 127
-constexpr float kLn2Hi = f32_from_bits(0x3F317218u);
-constexpr float kLn2Lo = f32_from_bits(0xB102E308u);
+constexpr float kLn2Hi = numeric::kLn2F;
+constexpr float kLn2Lo = numeric::kLn2LoF;
 constexpr float kC5 = f32_from_bits(0x3C08BA8Bu);
 constexpr float kC4 = f32_from_bits(0x3D2AEC4Eu);
 constexpr float kC3 = f32_from_bits(0x3E2AAA9Cu);
 constexpr float kC2 = f32_from_bits(0x3EFFFFE8u);
 constexpr float kC1 = f32_from_bits(0x3F800000u);
 constexpr uint32_t kOddTermBits = 0x329302AEu;   // rel. error of sqrt(2) in float
-constexpr uint32_t kSqrt2Mask = 0x007504F3u;     // bit 22 ^ mantissa of sqrt(2)
+constexpr uint32_t kSqrt2Mask = numeric::kSqrt2MaskF;     // bit 22 ^ mantissa of sqrt(2)
 constexpr uint32_t kOneStepLimit = 0x42AEAC4Fu;  // 87.33654, just below 126*ln2
 constexpr uint32_t kTwoStepLimit = 0x432EAC4Fu;  // 174.67308, just below 252*ln2
 

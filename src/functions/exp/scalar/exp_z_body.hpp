@@ -11,12 +11,18 @@
 // as +inf in the final product. The quadrant swaps and signs the two parts.
 // Everything else, special values included, takes the double slow path.
 //
+// Measured maximum error (tools/accuracy against MPFR,
+// docs/measurements/accuracy.txt): ep 8.81e5 ulp (32.3 correct bits), la 1.87
+// ulp (worst part); past x = ln(DBL_MAX) both parts are infinite although the
+// exact value may be finite (the method's own overflow limit).
+//
 // Inline bodies: impl::<variant>_body, which the kernel loops inline; the
 // exported functors (exp_z.cpp) call them.  Everything here has internal
 // linkage, so each including translation unit (each functor source, and
 // so each device image) holds its own copy of the tables.
 #pragma once
 
+#include "internal/numeric.hpp"
 #include "internal/prelude.hpp"
 #include "functions/exp/scalar/exp_complex_slow.hpp"
 
@@ -36,15 +42,15 @@ constexpr double kXHi = d(0x4090A00000000000ull);    // 1064
 constexpr uint64_t kVLimit = 0x4170000000000000ull;  // 2^24
 constexpr double kInvPi = d(0x3FD45F306DC9C883ull);
 constexpr double kShifterV = d(0x4328000000000000ull);  // 1.5*2^51, step 1/2
-constexpr double kPi1 = d(0x400921FB54442D18ull);
+constexpr double kPi1 = numeric::kPiD;
 constexpr double kPi2 = d(0x3CA1A62633000000ull);
 constexpr double kPi3 = d(0x3AA45C06E0E68948ull);
-constexpr double kLog2E = d(0x3FF71547652B82FEull);
+constexpr double kLog2E = numeric::kLog2ED;
 constexpr double kShifterX = d(0x43280000000007FEull);  // 1.5*2^51 + 1023, step 1/2
-constexpr double kMinusLn2Hi = d(0xBFE62E42FEFA39EFull);
-constexpr double kMinusLn2Lo = d(0xBC7ABC9E3B39803Full);
-constexpr uint32_t kSqrt2HighMask = 0x000EA09Eu;
-constexpr uint32_t kSqrt2Low = 0x667F3BCDu;
+constexpr double kMinusLn2Hi = -numeric::kLn2D;
+constexpr double kMinusLn2Lo = -numeric::kLn2LoD;
+constexpr uint32_t kSqrt2HighMask = numeric::kSqrt2HighMaskD;
+constexpr uint32_t kSqrt2Low = numeric::kSqrt2LowD;
 constexpr uint32_t kEvenTermHigh = 0x3C6E51C5u;
 constexpr uint32_t kOddTermFlip = 0x80E182ABu;
 

@@ -17,12 +17,18 @@
 // their products, and one final rounding that scales by up to 2^+-2100 and
 // reports overflow and underflow.
 //
+// Measured maximum error (tools/accuracy against MPFR,
+// docs/measurements/accuracy.txt): 11.4 ulp, above its 1-ulp aim on 13 of
+// 2,097,152 sampled arguments, all real parts at huge |v| (the worst at
+// v = -3.5e15); elsewhere within 1 ulp.
+//
 // Inline bodies: impl::<variant>_body, which the kernel loops inline; the
 // exported functors (exp_z_ha.cpp) call them.  Everything here has internal
 // linkage, so each including translation unit (each functor source, and
 // so each device image) holds its own copy of the tables.
 #pragma once
 
+#include "internal/numeric.hpp"
 #include "internal/prelude.hpp"
 #include "functions/exp/scalar/exp_impl.hpp"
 
@@ -463,7 +469,7 @@ int slow_path(double x, double v, double* out) {
 }
 
 // Fast-path constants.
-constexpr double kLog2E = d(0x3FF71547652B82FEull);
+constexpr double kLog2E = numeric::kLog2ED;
 constexpr double kShifterE = d(0x43380000000003F5ull);  // 1.5*2^52 + 1013: 2^(k-10)
 constexpr double kLn2Hi = d(0xBFE62E42FEFA3800ull);
 constexpr double kLn2Lo = d(0xBD2EF35793C76800ull);

@@ -18,12 +18,18 @@
 // 114-row table of atan at the centres of half-binades, rounded once to float.
 // No status is ever reported; special values follow the usual complex rules.
 //
+// Measured maximum error (tools/accuracy against MPFR,
+// docs/measurements/accuracy.txt): ep 626 ulp (13.7 correct bits), la 2.44
+// ulp, ha 0.90 ulp (worst part; the real part near |z| = 1 within an absolute
+// 2^-47).
+//
 // Inline bodies: impl::<variant>_body, which the kernel loops inline; the
 // exported functors (ln_c.cpp) call them.  Everything here has internal
 // linkage, so each including translation unit (each functor source, and
 // so each device image) holds its own copy of the tables.
 #pragma once
 
+#include "internal/numeric.hpp"
 #include "internal/prelude.hpp"
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
@@ -115,10 +121,10 @@ float atan2f_scalar(float y, float x) {
   const double X = static_cast<double>(x);
   const bool ys = sign_bit(y);
   const bool xs = sign_bit(x);
-  constexpr double kPi4 = f64_from_bits(0x3fe921fb54442d18ull);
-  constexpr double kPi2 = f64_from_bits(0x3ff921fb54442d18ull);
+  constexpr double kPi4 = numeric::kPiO4D;
+  constexpr double kPi2 = numeric::kPiO2D;
   constexpr double kPi2Lo = f64_from_bits(0x3c91a62633145c07ull);
-  constexpr double kPi = f64_from_bits(0x400921fb54442d18ull);
+  constexpr double kPi = numeric::kPiD;
   constexpr double kPiLo = f64_from_bits(0x3ca1a62633145c07ull);
   constexpr double k3Pi4 = f64_from_bits(0x4002d97c7f3321d2ull);
 
@@ -267,10 +273,10 @@ constexpr HaLogSet kHaLogB = {{0x3f8d7f89u, 0x3ff0034du, 0x3fd44721u, 0x3f33cd58
                               {0xbdff5f48u, 0x3e2aad56u, 0xbe7ffff7u, 0x3f000000u},
                               {0x2ee8896fu, 0xafe5d126u, 0xb14e892cu, 0x2f98ac21u}};
 
-constexpr float kLn2f = f32_from_bits(0x3f317218u);
-constexpr float kLn2fLo = f32_from_bits(0xb102e308u);  // ln2 - kLn2f
-constexpr float kPi2f = f32_from_bits(0x3fc90fdbu);
-constexpr float kPif = f32_from_bits(0x40490fdbu);
+constexpr float kLn2f = numeric::kLn2F;
+constexpr float kLn2fLo = numeric::kLn2LoF;  // ln2 - kLn2f
+constexpr float kPi2f = numeric::kPiO2F;
+constexpr float kPif = numeric::kPiF;
 constexpr float kPi2fLo = f32_from_bits(0xb33bbd2eu);  // pi/2 - kPi2f
 constexpr float kPifLo = f32_from_bits(0xb3bbbd2eu);   // pi - kPif
 

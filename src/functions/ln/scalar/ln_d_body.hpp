@@ -17,6 +17,10 @@
 // The nolut functors compute exactly what the gen functors compute; every
 // functor reads its own copies of the data.
 //
+// Measured maximum error (tools/accuracy against MPFR,
+// docs/measurements/accuracy.txt): ep 2.08e6 ulp (31.0 correct bits), la 1.53
+// ulp, ha 0.70 ulp (gen and nolut alike).
+//
 // Inline bodies: impl::<variant>_body, which the kernel loops inline; the
 // exported functors (ln_d.cpp) call them.  Everything here has internal
 // linkage, so each including translation unit (each functor source, and

@@ -10,12 +10,16 @@
 // (zeros included) take fma(x, +inf, +inf) in half, which is +inf, NaN or NaN;
 // both zeros then give -inf. No status is ever reported.
 //
+// Measured maximum error (tools/accuracy against MPFR,
+// docs/measurements/accuracy.txt): 0.59 ulp at every level: every half.
+//
 // Inline bodies: impl::<variant>_body, which the kernel loops inline; the
 // exported functors (ln_h.cpp) call them.  Everything here has internal
 // linkage, so each including translation unit (each functor source, and
 // so each device image) holds its own copy of the tables.
 #pragma once
 
+#include "internal/numeric.hpp"
 #include "internal/prelude.hpp"
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
@@ -32,7 +36,7 @@ constexpr float kC4 = f32_from_bits(0xbebfd356u);
 constexpr float kC3 = f32_from_bits(0x3ef9e953u);
 constexpr float kC2 = f32_from_bits(0xbf389f48u);
 constexpr float kC1 = f32_from_bits(0x3fb8a7e4u);
-constexpr float kLn2 = f32_from_bits(0x3f317218u);
+constexpr float kLn2 = numeric::kLn2F;
 
 CRUX_SCALAR_INLINE int ln_h(const sycl::half* a, sycl::half* res) {
   const sycl::half x = *a;

@@ -19,12 +19,18 @@
 // The nofp64 functors compute exactly what the gen functors compute; every
 // functor reads its own copy of the table.
 //
+// Measured maximum error (tools/accuracy against MPFR,
+// docs/measurements/accuracy.txt): ep 1568 ulp (12.4 correct bits), la 1.21
+// ulp, ha 1.00 ulp (one float a hair above 1 ulp): every float, gen and
+// nofp64 alike.
+//
 // Inline bodies: impl::<variant>_body, which the kernel loops inline; the
 // exported functors (ln_s.cpp) call them.  Everything here has internal
 // linkage, so each including translation unit (each functor source, and
 // so each device image) holds its own copy of the tables.
 #pragma once
 
+#include "internal/numeric.hpp"
 #include "internal/prelude.hpp"
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
@@ -81,7 +87,7 @@ constexpr float kHaPoly[] = {f32_from_bits(0xbe0402c8u), f32_from_bits(0x3e0f335
                              f32_from_bits(0x3e0f6b8cu), f32_from_bits(0xbe2acee6u), f32_from_bits(0x3e4ce814u),
                              f32_from_bits(0xbe7fff78u), f32_from_bits(0x3eaaaa83u), -0.5f};
 
-constexpr float kMainLn2 = f32_from_bits(0x3f317218u);
+constexpr float kMainLn2 = numeric::kLn2F;
 constexpr float kMainLn2Hi = f32_from_bits(0x3f317200u);
 constexpr float kMainLn2Lo = f32_from_bits(0x35bfbe8eu);
 

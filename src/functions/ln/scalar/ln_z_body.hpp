@@ -16,12 +16,17 @@
 // (NaNs come out quiet and positive, keeping the payload of the larger
 // pattern). No status is ever reported.
 //
+// Measured maximum error (tools/accuracy against MPFR,
+// docs/measurements/accuracy.txt): ep 3.31e6 ulp (30.3 correct bits), la 2.66
+// ulp (worst part; the real part near |z| = 1 within an absolute 2^-104).
+//
 // Inline bodies: impl::<variant>_body, which the kernel loops inline; the
 // exported functors (ln_z.cpp) call them.  Everything here has internal
 // linkage, so each including translation unit (each functor source, and
 // so each device image) holds its own copy of the tables.
 #pragma once
 
+#include "internal/numeric.hpp"
 #include "internal/prelude.hpp"
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
@@ -32,11 +37,11 @@ using impl::bits;
 using impl::f64_from_bits;
 using impl::fma;
 
-constexpr double kPi4 = f64_from_bits(0x3fe921fb54442d18ull);
-constexpr double kPi2 = f64_from_bits(0x3ff921fb54442d18ull);
+constexpr double kPi4 = numeric::kPiO4D;
+constexpr double kPi2 = numeric::kPiO2D;
 constexpr double k3Pi4 = f64_from_bits(0x4002d97c7f3321d2ull);
-constexpr double kPi = f64_from_bits(0x400921fb54442d18ull);
-constexpr double kLn2 = f64_from_bits(0x3fe62e42fefa39efull);
+constexpr double kPi = numeric::kPiD;
+constexpr double kLn2 = numeric::kLn2D;
 constexpr uint64_t kSign = 0x8000000000000000ull;
 constexpr uint64_t kInfBits = 0x7ff0000000000000ull;
 

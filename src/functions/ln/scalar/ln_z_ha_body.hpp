@@ -22,12 +22,17 @@
 //    that for the swapped octant, the bare quotient for tiny ratios scaled
 //    down at the very end (reporting underflow when it becomes subnormal).
 //
+// Measured maximum error (tools/accuracy against MPFR,
+// docs/measurements/accuracy.txt): 1.06 ulp (worst part; the real part near
+// |z| = 1 within an absolute 2^-104).
+//
 // Inline bodies: impl::<variant>_body, which the kernel loops inline; the
 // exported functors (ln_z_ha.cpp) call them.  Everything here has internal
 // linkage, so each including translation unit (each functor source, and
 // so each device image) holds its own copy of the tables.
 #pragma once
 
+#include "internal/numeric.hpp"
 #include "internal/prelude.hpp"
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
@@ -66,9 +71,9 @@ inline double negate_if(double v, bool neg) { return neg ? -v : v; }
 constexpr double kLn2Hi = f64_from_bits(0x3fe62e42fefa4000ull);
 constexpr double kLn2Lo = f64_from_bits(0xbd48432a1b0e2000ull);
 constexpr double kSqrt2 = f64_from_bits(0x3ff6a09e667f3bcdull);
-constexpr double kPiHi = f64_from_bits(0x400921fb54442d18ull);
+constexpr double kPiHi = numeric::kPiD;
 constexpr double kPiLo = f64_from_bits(0x3ca1a62633145c07ull);
-constexpr double kPi2Hi = f64_from_bits(0x3ff921fb54442d18ull);
+constexpr double kPi2Hi = numeric::kPiO2D;
 constexpr double kPi2Lo = f64_from_bits(0x3c91a62633145c07ull);
 constexpr double kPi2x200Hi = f64_from_bits(0x4c7921fb54442d18ull);
 constexpr double kPi2x200Lo = f64_from_bits(0x4911a62633145c07ull);

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "functions/trig/trig_tables.hpp"
+#include "internal/numeric.hpp"
 #include "internal/prelude.hpp"
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
@@ -44,7 +45,7 @@ constexpr uint16_t kHalfPathLast = 0x52AC;  // 53.375
 // Float constants.
 constexpr float kInvPi = f32_from_bits(0x3EA2F983u);
 constexpr float kShifter = f32_from_bits(0x4B400000u);
-constexpr float kP1 = f32_from_bits(0x40490FDBu);
+constexpr float kP1 = numeric::kPiF;
 constexpr float kP2 = f32_from_bits(0xB3BBBD2Eu);
 constexpr float kP3 = f32_from_bits(0xA7772CEDu);
 constexpr float kEQ3 = f32_from_bits(0xBE2A026Eu);

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "functions/trig/trig_s_large.hpp"
+#include "internal/numeric.hpp"
 #include "internal/prelude.hpp"
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
@@ -29,7 +30,7 @@ using impl::fmaf;
 
 constexpr float kInvPi = f32_from_bits(0x3ea2f983u);
 constexpr float kShifter = f32_from_bits(0x4b400000u);  // 1.5 * 2^23
-constexpr float kP1 = f32_from_bits(0x40490fdbu);
+constexpr float kP1 = numeric::kPiF;
 constexpr float kP2 = f32_from_bits(0xb3bbbd2eu);
 constexpr float kP3 = f32_from_bits(0xa7772cedu);
 constexpr float kE1 = f32_from_bits(0x3f7ff87cu);
