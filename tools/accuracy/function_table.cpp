@@ -142,6 +142,70 @@ const std::vector<FunctionRow>& function_table() {
      },
      CRUX_MEASURE_FUNCTORS(LN),
      {{"z_ha", 1.05}, {"c", 0, 0x1p-47}, {"z", 0, 0x1p-104}}},
+
+    {"sqrt",
+     {"mpfr_sqrt",
+      [](mpfr_ptr r, mpfr_srcptr x) { mpfr_sqrt(r, x, MPFR_RNDN); },
+      [](mpfr_ptr re, mpfr_ptr im, mpfr_srcptr x, mpfr_srcptr y) {
+        // t = sqrt((|x| + |z|) / 2), u = |y| / (2t); t + i copysign(u, y)
+        // when x's sign bit is clear, else u + i copysign(t, y). An infinite
+        // y gives (+inf, y) whatever x is; x = +-inf with a NaN y gives
+        // (+inf, NaN) and (NaN, +inf).
+        if (mpfr_inf_p(y)) {
+          mpfr_set_inf(re, 1);
+          mpfr_set(im, y, MPFR_RNDN);
+          return;
+        }
+        if (mpfr_inf_p(x) && mpfr_nan_p(y)) {
+          mpfr_set_inf(mpfr_sgn(x) > 0 ? re : im, 1);
+          mpfr_set_nan(mpfr_sgn(x) > 0 ? im : re);
+          return;
+        }
+        Mp ax, ay, t, u;
+        mpfr_abs(ax.v, x, MPFR_RNDN);
+        mpfr_abs(ay.v, y, MPFR_RNDN);
+        mpfr_hypot(t.v, ax.v, ay.v, MPFR_RNDN);
+        mpfr_add(t.v, t.v, ax.v, MPFR_RNDN);
+        mpfr_div_2ui(t.v, t.v, 1, MPFR_RNDN);
+        mpfr_sqrt(t.v, t.v, MPFR_RNDN);
+        if (mpfr_zero_p(t.v)) {
+          mpfr_set_zero(u.v, 1);
+        } else {
+          mpfr_div(u.v, ay.v, t.v, MPFR_RNDN);
+          mpfr_div_2ui(u.v, u.v, 1, MPFR_RNDN);
+        }
+        const bool x_negative = mpfr_signbit(x) != 0;
+        mpfr_set(re, x_negative ? u.v : t.v, MPFR_RNDN);
+        mpfr_set(im, x_negative ? t.v : u.v, MPFR_RNDN);
+        if (mpfr_signbit(y)) mpfr_neg(im, im, MPFR_RNDN);
+      },
+      [](double x) { return std::sqrt(x); }},
+     [](const Format& f, bool complex) -> std::vector<Region> {
+       const double big = largest(f), tiny = smallest_normal(f);
+       if (!complex) {
+         return {
+             {"positive finite", {smallest_subnormal(f), big}},
+             {"subnormal x", {0, tiny}},
+             {"near 1", {0.5, 2}},
+             {"negative", {-big, 0}},
+         };
+       }
+       // The complex float method changes path where the larger part
+       // crosses 2^-100 and 2^126.
+       return {
+           {"moderate", {-10, 10}, {-10, 10}},
+           {"near the negative real axis", {-2, -0.5}, {-1e-10, 1e-10}},
+           {"near the positive real axis", {0.5, 2}, {-1e-10, 1e-10}},
+           {"near the imaginary axis", {-1e-10, 1e-10}, {0.5, 2}},
+           {"huge parts", {-big, big}, {big / 1024, big}},
+           {"subnormal parts", {-tiny, tiny}, {-tiny, tiny}},
+           {"unequal scales", {-big, big}, {-tiny, tiny}},
+           {"around 2^-100", {-0x1p-99, 0x1p-99}, {0x1p-101, 0x1p-99}},
+           {"around 2^126", {-0x1p127, 0x1p127}, {0x1p125, 0x1p127}},
+       };
+     },
+     CRUX_MEASURE_FUNCTORS(SQRT),
+     {}},
   // clang-format on
   };
   return rows;

@@ -64,6 +64,8 @@ struct functor_signature<int (*)(const Tin*, Tout*)> {
   using In = Tin;
   using Out = Tout;
 };
+template <class Tin, class Tout>
+struct functor_signature<int (*)(const Tin*, Tout*) noexcept> : functor_signature<int (*)(const Tin*, Tout*)> {};
 
 template <auto F>
 void run_functor(const void* in, void* out, std::size_t n) {

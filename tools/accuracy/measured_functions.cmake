@@ -49,6 +49,8 @@ endmacro()
 crux_measure_function(abs API_CPU API_GPU CLASSIC Abs RANGE -1e3 1e3 LIBM std::abs)
 crux_measure_function(exp API_CPU API_GPU CLASSIC Exp RANGE -50 50 LIBM std::exp SLEEF exp u10 u10)
 crux_measure_function(ln API_CPU API_GPU CLASSIC Ln RANGE 1e-3 1e3 LIBM std::log SLEEF log u10 u35)
+# SLEEF's square roots are u05 and u35: u05 stands in for the u10 baseline.
+crux_measure_function(sqrt API_CPU API_GPU CLASSIC Sqrt RANGE 1e-3 1e3 LIBM std::sqrt SLEEF sqrt u05 u35)
 
 # The generated headers the tool and the benchmarks include.
 set(CRUX_MEASURE_GENERATED_DIR ${PROJECT_BINARY_DIR}/measure)
