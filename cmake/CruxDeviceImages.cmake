@@ -80,12 +80,12 @@ function(crux_add_device_images function incs_var stamps_var)
       COMMAND ${CMAKE_COMMAND}
         -DFUNCTORS=${list} -DOUT_INC=${kinc} -DWORK_DIR=${work}/${stem}_kernels
         -DLIBRARY_DIR=${work}/${stem}
-        -DKERNEL_SOURCE=${CRUX_DEVICE_KERNELS}/kernels_v11.clcpp
+        -DKERNEL_SOURCE=${CRUX_DEVICE_KERNELS}/kernels.clcpp
         -DPROBE_SOURCE=${CRUX_DEVICE_KERNELS}/kernel_names_probe.cpp
         -DHOST_CXX=${CMAKE_CXX_COMPILER} ${tools}
         -P ${CRUX_DEVICE_SCRIPTS}/build_kernel_images.cmake
       DEPENDS ${list} crux_order_blocks
-        ${CRUX_DEVICE_KERNELS}/kernels_v11.clcpp
+        ${CRUX_DEVICE_KERNELS}/kernels.clcpp
         ${CRUX_DEVICE_KERNELS}/kernel_names_probe.cpp
         ${CRUX_DEVICE_SCRIPTS}/build_kernel_images.cmake
         ${CRUX_DEVICE_SCRIPTS}/device_image_common.cmake

@@ -1,15 +1,16 @@
-// Prints the kernel names of the one-input, one-output launchers, as the host
-// compiler names the kernel types: "<kernel id> _ZTS<mangled type>" per line.
+// Prints the kernel names of the GPU launchers, as the host compiler names the
+// kernel types: "<kernel id> _ZTS<mangled type>" per line.
 //
 // A kernel's name is the type-name string of its kernel type: the work-item
-// lambda inside the command-group lambda of a launcher function (plain,
-// buffer-strided, USM-strided) or the unroll kernel class. Those names depend
-// only on the namespaces, the launchers' signatures and the lambda nesting,
-// which this file repeats with empty bodies; the generated rows file (macro
-// CRUX_PROBE_ROWS) instantiates them for each kernel:
+// lambda inside the command-group lambda of a launcher function template
+// (plain, buffer-strided, USM-strided) or the unroll kernel class, each a
+// template over the argument kind (src/gpu/launchers.hpp, src/gpu/kernels.hpp).
+// Those names depend only on the namespaces, the templates' signatures and the
+// lambda nesting, which this file repeats with empty bodies; the generated
+// rows file (macro CRUX_PROBE_ROWS) instantiates them for each kernel:
 //   CRUX_PROBE_FUNCTOR(F)
-//   CRUX_PROBE_PLAIN(id, Tin, Tout, F)   CRUX_PROBE_UNROLL(id, Tin, Tout, F, U)
-//   CRUX_PROBE_BUFFER(id, Tin, Tout, F)  CRUX_PROBE_USM(id, Tin, Tout, F)
+//   CRUX_PROBE_PLAIN(id, kind, Tin, Tout, F)   CRUX_PROBE_UNROLL(id, kind, Tin, Tout, F, U)
+//   CRUX_PROBE_BUFFER(id, kind, Tin, Tout, F)  CRUX_PROBE_USM(id, kind, Tin, Tout, F)
 #include <complex>
 #include <cstdio>
 #include <typeinfo>
@@ -33,60 +34,41 @@ struct TuningInfo {
   int unroll_level;
 };
 
+namespace kinds {
+struct v11 {};
+struct v21 {};
+}  // namespace kinds
+
 namespace input {
 template <typename Tin, typename Tout>
 struct typed_vxx {};
-namespace usm::linear {
-template <typename Tin, typename Tout>
-struct v11 {};
-}  // namespace usm::linear
 }  // namespace input
 
 namespace unroll::usm::linear {
-template <typename Tin, typename Tout, int U, typename F>
-struct v11 {};
+template <typename Kind, typename Tin, typename Tout, int U, typename F>
+struct kernel {};
 }  // namespace unroll::usm::linear
 
 namespace gpu::zanth {
 
-namespace usm::linear {
-template <bool EH, typename Tin, typename Tout, typename F>
-sycl::event v11(const input::usm::linear::v11<Tin, Tout>&, TuningInfo, const F&) {
-  auto command_group = [&](sycl::handler&) {
-    auto work_item = [](sycl::id<1>) {};
-    report(typeid(work_item));
-  };
-  sycl::handler h;
-  command_group(h);
-  return {};
-}
-}  // namespace usm::linear
-
-namespace usm::strided {
-template <bool EH, typename Tin, typename Tout, typename F>
-sycl::event v11(const input::typed_vxx<Tin, Tout>&, TuningInfo, const F&) {
-  auto command_group = [&](sycl::handler&) {
-    auto work_item = [](sycl::id<1>) {};
-    report(typeid(work_item));
-  };
-  sycl::handler h;
-  command_group(h);
-  return {};
-}
-}  // namespace usm::strided
-
-namespace buffer::strided {
-template <bool EH, typename Tin, typename Tout, typename F>
-sycl::event v11(const input::typed_vxx<Tin, Tout>&, TuningInfo, const F&) {
-  auto command_group = [&](sycl::handler&) {
-    auto work_item = [](sycl::id<1>) {};
-    report(typeid(work_item));
-  };
-  sycl::handler h;
-  command_group(h);
-  return {};
-}
-}  // namespace buffer::strided
+// The three launchers have the same signature and nesting.
+#define CRUX_PROBE_LAUNCHER(ns)                                                        \
+  namespace ns {                                                                       \
+  template <typename Kind, bool EH, typename Tin, typename Tout, typename F>           \
+  sycl::event launch(const input::typed_vxx<Tin, Tout>&, TuningInfo, const F&) {       \
+    auto command_group = [&](sycl::handler&) {                                         \
+      auto work_item = [](sycl::id<1>) {};                                             \
+      report(typeid(work_item));                                                       \
+    };                                                                                 \
+    sycl::handler h;                                                                   \
+    command_group(h);                                                                  \
+    return {};                                                                         \
+  }                                                                                    \
+  }
+CRUX_PROBE_LAUNCHER(usm::linear)
+CRUX_PROBE_LAUNCHER(usm::strided)
+CRUX_PROBE_LAUNCHER(buffer::strided)
+#undef CRUX_PROBE_LAUNCHER
 
 }  // namespace gpu::zanth
 }  // namespace veld::crux::vm::detail
@@ -95,10 +77,10 @@ sycl::event v11(const input::typed_vxx<Tin, Tout>&, TuningInfo, const F&) {
   namespace veld::crux::vm::detail::gpu::zanth::functor {      \
   struct F {};                                                 \
   }
-#define CRUX_PROBE_PLAIN(id, Tin, Tout, F)
-#define CRUX_PROBE_UNROLL(id, Tin, Tout, F, U)
-#define CRUX_PROBE_BUFFER(id, Tin, Tout, F)
-#define CRUX_PROBE_USM(id, Tin, Tout, F)
+#define CRUX_PROBE_PLAIN(id, kind, Tin, Tout, F)
+#define CRUX_PROBE_UNROLL(id, kind, Tin, Tout, F, U)
+#define CRUX_PROBE_BUFFER(id, kind, Tin, Tout, F)
+#define CRUX_PROBE_USM(id, kind, Tin, Tout, F)
 #include CRUX_PROBE_ROWS
 #undef CRUX_PROBE_FUNCTOR
 #undef CRUX_PROBE_PLAIN
@@ -110,18 +92,18 @@ int main() {
   namespace d = veld::crux::vm::detail;
   namespace z = veld::crux::vm::detail::gpu::zanth;
 #define CRUX_PROBE_FUNCTOR(F)
-#define CRUX_PROBE_PLAIN(id, Tin, Tout, F) \
-  g_kernel_id = #id;                       \
-  z::usm::linear::v11<false, Tin, Tout, z::functor::F>({}, {}, {});
-#define CRUX_PROBE_UNROLL(id, Tin, Tout, F, U) \
+#define CRUX_PROBE_PLAIN(id, kind, Tin, Tout, F) \
+  g_kernel_id = #id;                             \
+  z::usm::linear::launch<d::kinds::kind, false, Tin, Tout, z::functor::F>({}, {}, {});
+#define CRUX_PROBE_UNROLL(id, kind, Tin, Tout, F, U) \
+  g_kernel_id = #id;                                 \
+  report(typeid(d::unroll::usm::linear::kernel<d::kinds::kind, Tin, Tout, U, z::functor::F>));
+#define CRUX_PROBE_BUFFER(id, kind, Tin, Tout, F) \
+  g_kernel_id = #id;                              \
+  z::buffer::strided::launch<d::kinds::kind, true, Tin, Tout, z::functor::F>({}, {}, {});
+#define CRUX_PROBE_USM(id, kind, Tin, Tout, F) \
   g_kernel_id = #id;                           \
-  report(typeid(d::unroll::usm::linear::v11<Tin, Tout, U, z::functor::F>));
-#define CRUX_PROBE_BUFFER(id, Tin, Tout, F) \
-  g_kernel_id = #id;                        \
-  z::buffer::strided::v11<true, Tin, Tout, z::functor::F>({}, {}, {});
-#define CRUX_PROBE_USM(id, Tin, Tout, F) \
-  g_kernel_id = #id;                     \
-  z::usm::strided::v11<true, Tin, Tout, z::functor::F>({}, {}, {});
+  z::usm::strided::launch<d::kinds::kind, true, Tin, Tout, z::functor::F>({}, {}, {});
 #include CRUX_PROBE_ROWS
   return 0;
 }

@@ -1,20 +1,22 @@
 # Builds the kernel images of the functors of one scalar-functor source.
 #
 #   cmake -DFUNCTORS=<file.functors> -DOUT_INC=<file.kernels.inc> -DWORK_DIR=<dir>
-#         -DKERNEL_SOURCE=<kernels_v11.clcpp> -DPROBE_SOURCE=<kernel_names_probe.cpp>
+#         -DKERNEL_SOURCE=<kernels.clcpp> -DPROBE_SOURCE=<kernel_names_probe.cpp>
 #         -DHOST_CXX=<host C++ compiler>
 #         -DCLANG=... -DOPT=... -DLLVM_SPIRV=... -DLLVM_NM=... -DZSTD=...
 #         -DORDER_BLOCKS=... -DSPIRV_VAL=... -DSPIRV_LINK=...
 #         -DLIBRARY_DIR=<the library images' work directory>
 #         -P build_kernel_images.cmake
 #
-# Every functor gets the kernels of its element types (the launch layer's
-# rule): plain, unroll by 4 and by 2, buffer-strided and USM-strided for half
-# and float; plain, unroll by 2 and the two strided kernels for double; plain
-# and the two strided kernels when a complex type is involved.
+# A functor's signature gives its argument kind (one input: v11, two: v21)
+# and element types. Every functor gets the kernels of its element types (the
+# launch layer's rule, the same for every kind): plain, unroll by 4 and by 2,
+# buffer-strided and USM-strided for half and float; plain, unroll by 2 and
+# the two strided kernels for double; plain and the two strided kernels when
+# a complex type is involved.
 # 1. The kernel names: the host compiler builds and runs a probe that prints
 #    the type-name strings of the launchers' kernel types.
-# 2. The kernels: kernels_v11.clcpp (C++ for OpenCL) is compiled once with
+# 2. The kernels: kernels.clcpp (C++ for OpenCL) is compiled once with
 #    rows for all kernels of the source; each kernel is then kept alone
 #    (internalize, globaldce), optimised at -O3 and translated to SPIR-V.
 # 3. Checks: one entry point of the kernel's name with ContractionOff; the
@@ -33,27 +35,40 @@ endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/device_image_common.cmake)
 file(MAKE_DIRECTORY ${WORK_DIR})
 
-# Element types from the tail of the functor's mangled name (after its
-# identifier): input and output letters.
-set(signature_PKfPf "s;s")
-set(signature_PKdPd "d;d")
-set(signature_PKN4sycl4halfEPS7_ "h;h")
-set(signature_PKSt7complexIfEPS7_ "c;c")
-set(signature_PKSt7complexIdEPS7_ "z;z")
-set(signature_PKSt7complexIfEPf "c;s")
-set(signature_PKSt7complexIdEPd "z;d")
+# Kind and element types from the tail of the functor's mangled name (after
+# its identifier): number of inputs, input and output letters.
+set(signature_PKfPf "1;s;s")
+set(signature_PKdPd "1;d;d")
+set(signature_PKN4sycl4halfEPS7_ "1;h;h")
+set(signature_PKSt7complexIfEPS7_ "1;c;c")
+set(signature_PKSt7complexIdEPS7_ "1;z;z")
+set(signature_PKSt7complexIfEPf "1;c;s")
+set(signature_PKSt7complexIdEPd "1;z;d")
+set(signature_PKfS7_Pf "2;s;s")
+set(signature_PKdS7_Pd "2;d;d")
+set(signature_PKN4sycl4halfES9_PS7_ "2;h;h")
+set(signature_PKSt7complexIfES9_PS7_ "2;c;c")
+set(signature_PKSt7complexIdES9_PS7_ "2;z;z")
+set(kind_1 v11)
+set(kind_2 v21)
 set(host_type_h "sycl::half")
 set(host_type_s "float")
 set(host_type_d "double")
 set(host_type_c "std::complex<float>")
 set(host_type_z "std::complex<double>")
 
-# "kernel param opt" masks: argument count, then the mask bytes.
-set(mask_plain "3;0x04")     # in, out, functor tag (not passed)
-set(mask_u4 "2;0x00")        # in, out
-set(mask_u2 "2;0x00")
-set(mask_buffer "16;0xEE;0x2E")  # three accessors of four arguments, strider, tag, handler, word
-set(mask_usm "7;0x08")       # in, strider, out, tag, status, handler, word
+# "kernel param opt" masks per number of inputs: argument count, then the
+# mask bytes (set bits: arguments the kernel does not take).
+set(mask_plain_1 "3;0x04")     # a, y, functor tag (not passed)
+set(mask_u4_1 "2;0x00")        # a, y
+set(mask_u2_1 "2;0x00")
+set(mask_buffer_1 "16;0xEE;0x2E")  # three accessors of four arguments, strider, tag, handler, word
+set(mask_usm_1 "7;0x08")       # a, strider, y, tag, status, handler, word
+set(mask_plain_2 "4;0x08")     # a, b, y, functor tag
+set(mask_u4_2 "3;0x00")        # a, b, y
+set(mask_u2_2 "3;0x00")
+set(mask_buffer_2 "20;0xEE;0xEE;0x02")  # four accessors, strider, tag, handler, word
+set(mask_usm_2 "8;0x10")       # a, strider, b, y, tag, status, handler, word
 
 file(STRINGS ${FUNCTORS} functors)
 set(probe_rows "")
@@ -68,35 +83,38 @@ foreach(f IN LISTS functors)
   if(NOT DEFINED signature_${tail})
     message(FATAL_ERROR "${f}: no kernel rule for the signature ${tail}")
   endif()
-  list(GET signature_${tail} 0 in)
-  list(GET signature_${tail} 1 out)
+  list(GET signature_${tail} 0 arity)
+  list(GET signature_${tail} 1 in)
+  list(GET signature_${tail} 2 out)
+  set(kind ${kind_${arity}})
   set(tin "${host_type_${in}}")
   set(tout "${host_type_${out}}")
   if(in MATCHES "[cz]" OR out MATCHES "[cz]")
-    set(kinds plain buffer usm)
+    set(forms plain buffer usm)
   elseif(in STREQUAL "d")
-    set(kinds plain u2 buffer usm)
+    set(forms plain u2 buffer usm)
   else()
-    set(kinds plain u4 u2 buffer usm)
+    set(forms plain u4 u2 buffer usm)
   endif()
   string(APPEND probe_rows "CRUX_PROBE_FUNCTOR(${ident})\n")
-  string(APPEND kernel_rows "CRUX_FUNCTOR(${ident}, ${in}, ${out}, \"${f}\")\n")
-  foreach(k IN LISTS kinds)
+  string(APPEND kernel_rows "CRUX_FUNCTOR(${ident}, ${arity}, ${in}, ${out}, \"${f}\")\n")
+  foreach(k IN LISTS forms)
     set(id k_${ident}_${k})
     list(APPEND kernels ${id})
     set(functor_of_${id} ${f})
     set(kind_of_${id} ${k})
     set(ident_of_${id} ${ident})
+    set(arity_of_${id} ${arity})
     if(k STREQUAL "plain")
-      string(APPEND probe_rows "CRUX_PROBE_PLAIN(${id}, ${tin}, ${tout}, ${ident})\n")
+      string(APPEND probe_rows "CRUX_PROBE_PLAIN(${id}, ${kind}, ${tin}, ${tout}, ${ident})\n")
     elseif(k STREQUAL "u4")
-      string(APPEND probe_rows "CRUX_PROBE_UNROLL(${id}, ${tin}, ${tout}, ${ident}, 4)\n")
+      string(APPEND probe_rows "CRUX_PROBE_UNROLL(${id}, ${kind}, ${tin}, ${tout}, ${ident}, 4)\n")
     elseif(k STREQUAL "u2")
-      string(APPEND probe_rows "CRUX_PROBE_UNROLL(${id}, ${tin}, ${tout}, ${ident}, 2)\n")
+      string(APPEND probe_rows "CRUX_PROBE_UNROLL(${id}, ${kind}, ${tin}, ${tout}, ${ident}, 2)\n")
     elseif(k STREQUAL "buffer")
-      string(APPEND probe_rows "CRUX_PROBE_BUFFER(${id}, ${tin}, ${tout}, ${ident})\n")
+      string(APPEND probe_rows "CRUX_PROBE_BUFFER(${id}, ${kind}, ${tin}, ${tout}, ${ident})\n")
     else()
-      string(APPEND probe_rows "CRUX_PROBE_USM(${id}, ${tin}, ${tout}, ${ident})\n")
+      string(APPEND probe_rows "CRUX_PROBE_USM(${id}, ${kind}, ${tin}, ${tout}, ${ident})\n")
     endif()
   endforeach()
 endforeach()
@@ -117,17 +135,17 @@ foreach(id IN LISTS kernels)
   if(NOT DEFINED name_of_${id})
     message(FATAL_ERROR "kernel-name probe: no name for ${id}")
   endif()
-  string(APPEND kernel_rows "CRUX_")
+  set(args "${name_of_${id}}, ${ident_of_${id}}, ${arity_of_${id}}")
   if(kind_of_${id} STREQUAL "plain")
-    string(APPEND kernel_rows "PLAIN_KERNEL(${name_of_${id}}, ${ident_of_${id}})\n")
+    string(APPEND kernel_rows "CRUX_PLAIN_KERNEL(${args})\n")
   elseif(kind_of_${id} STREQUAL "u4")
-    string(APPEND kernel_rows "UNROLL_KERNEL(${name_of_${id}}, ${ident_of_${id}}, 4)\n")
+    string(APPEND kernel_rows "CRUX_UNROLL_KERNEL(${args}, 4)\n")
   elseif(kind_of_${id} STREQUAL "u2")
-    string(APPEND kernel_rows "UNROLL_KERNEL(${name_of_${id}}, ${ident_of_${id}}, 2)\n")
+    string(APPEND kernel_rows "CRUX_UNROLL_KERNEL(${args}, 2)\n")
   elseif(kind_of_${id} STREQUAL "buffer")
-    string(APPEND kernel_rows "BUFFER_KERNEL(${name_of_${id}}, ${ident_of_${id}})\n")
+    string(APPEND kernel_rows "CRUX_BUFFER_KERNEL(${args})\n")
   else()
-    string(APPEND kernel_rows "USM_KERNEL(${name_of_${id}}, ${ident_of_${id}})\n")
+    string(APPEND kernel_rows "CRUX_USM_KERNEL(${args})\n")
   endif()
 endforeach()
 
@@ -183,7 +201,7 @@ foreach(id IN LISTS kernels)
   crux_byte_array(${base}.spv.zst ${id} array)
   string(APPEND data "${array}")
   # The mask: 64-bit little-endian bit count, then the bits.
-  set(mask ${mask_${kind_of_${id}}})
+  set(mask ${mask_${kind_of_${id}}_${arity_of_${id}}})
   list(POP_FRONT mask bits)
   math(EXPR bits_hex "${bits}" OUTPUT_FORMAT HEXADECIMAL)
   list(JOIN mask ", " mask_bytes)

@@ -18,8 +18,11 @@ set(CRUX_DEVICE_DATA_LAYOUT
 
 # The optimisation of one image: the image's symbol alone external, the rest
 # dropped when unreachable, -O3, then names for every value and block (the
-# block ordering of crux_spirv_legalize needs them).
-set(CRUX_OPT_PIPELINE "-passes=internalize,globaldce,default<O3>,function(instnamer)")
+# block ordering of crux_spirv_legalize needs them). No SLP vectorisation: a
+# functor computes one element, and the SLP vectoriser folds a few
+# same-shaped tests (complex addition's four infinity tests) into a
+# <4 x i1> bit mask cast to i4, a width the translator refuses.
+set(CRUX_OPT_PIPELINE "-passes=internalize,globaldce,default<O3>,function(instnamer)" --vectorize-slp=false)
 
 set(CRUX_LIBRARY_SPIRV_FLAGS --spirv-max-version=1.4 --spirv-ext=-all)
 

@@ -1,8 +1,12 @@
 // Functor tags: one empty type per GPU variant, in gpu::zanth::functor, named
 // like the variant.  The tag names the variant's kernels and selects its
 // scalar functor gpu::zanth::scalar::<variant> through the static `apply`;
-// its element types come from the functor's signature.
+// its element types and its number of inputs come from the functor's
+// signature int(const Tin* a, [const Tin* b, ...] Tout* y).
 #pragma once
+
+#include <tuple>
+#include <type_traits>
 
 #include <sycl/sycl.hpp>
 
@@ -11,13 +15,15 @@ namespace veld::crux::vm::detail::gpu::zanth {
 template <typename Fn>
 struct scalar_signature;
 
-template <typename Tin, typename Tout>
-struct scalar_signature<int (*)(const Tin*, Tout*)> {
-    using in_type = Tin;
-    using out_type = Tout;
+template <typename... Args>
+struct scalar_signature<int (*)(Args...)> {
+    using args = std::tuple<Args...>;
+    static constexpr int inputs = static_cast<int>(sizeof...(Args)) - 1;
+    using in_type = std::remove_const_t<std::remove_pointer_t<std::tuple_element_t<0, args>>>;
+    using out_type = std::remove_pointer_t<std::tuple_element_t<sizeof...(Args) - 1, args>>;
 };
-template <typename Tin, typename Tout>
-struct scalar_signature<int (*)(const Tin*, Tout*) noexcept> : scalar_signature<int (*)(const Tin*, Tout*)> {};
+template <typename... Args>
+struct scalar_signature<int (*)(Args...) noexcept> : scalar_signature<int (*)(Args...)> {};
 
 } // namespace veld::crux::vm::detail::gpu::zanth
 
@@ -29,8 +35,10 @@ struct scalar_signature<int (*)(const Tin*, Tout*) noexcept> : scalar_signature<
         using signature = scalar_signature<decltype(&::veld::crux::vm::detail::gpu::zanth::scalar::name)>; \
         using in_type = typename signature::in_type;                                                     \
         using out_type = typename signature::out_type;                                                   \
-        __attribute__((always_inline)) static inline int apply(const in_type* a, out_type* y) {         \
-            return callee(a, y);                                                                         \
+        static constexpr int inputs = signature::inputs;                                                 \
+        template <typename... P>                                                                         \
+        __attribute__((always_inline)) static inline int apply(P... p) {                                 \
+            return callee(p...);                                                                         \
         }                                                                                                \
     };                                                                                                   \
     }

@@ -15,12 +15,14 @@
 #pragma once
 
 #include <algorithm>
+#include <complex>
 #include <cstddef>
 #include <cstdint>
 
 #include <sycl/sycl.hpp>
 
 #include <veld/crux/exception.hpp>
+#include <veld/crux/vm/enums.hpp>
 
 namespace veld::crux::vm::detail {
 
@@ -116,5 +118,13 @@ private:
         throw veld::crux::invalid_argument("VM", "core::usm_wrapper", "nullptr on device malloc");
     }
 };
+
+// One compiled instance per element type (gpu/launch_support.cpp).
+extern template class UsmWrapperToGpu<sycl::half>;
+extern template class UsmWrapperToGpu<float>;
+extern template class UsmWrapperToGpu<double>;
+extern template class UsmWrapperToGpu<std::complex<float>>;
+extern template class UsmWrapperToGpu<std::complex<double>>;
+extern template class UsmWrapperToGpu<vm::enums::status>;
 
 } // namespace veld::crux::vm::detail

@@ -211,10 +211,13 @@ strider<NI, 1> input::make_strider_n_1(const input::vxx& rec, bool quiet) {
     if (m.slice_cyclic() && count > 0) {
         if constexpr (NI == 2) {
             // Evaluation i pairs a[(i / |b|) mod |a|] with b[i mod |b|].  The
-            // period |a| * |b| must be representable.
+            // period |a| * |b| must be representable in 64 bits (an exact
+            // test: a wrapped product can still be at least |b|).
             s.divisor[0] = in[1].size;
-            const std::uint64_t period = std::uint64_t(in[0].size) * std::uint64_t(in[1].size);
-            if (period < std::uint64_t(in[1].size)) throw std::runtime_error("overflow on divisor calculation");
+            std::uint64_t period = 0;
+            if (in[1].size == 0 ||
+                __builtin_mul_overflow(std::uint64_t(in[0].size), std::uint64_t(in[1].size), &period))
+                throw std::runtime_error("overflow on divisor calculation");
         }
         s.cyclic = true;
         count = y.size;

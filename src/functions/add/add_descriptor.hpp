@@ -40,10 +40,7 @@
     X(add, z, std::complex<double>, std::complex<double>, _CRUX_Complex16, _CRUX_Complex16, vmzAdd_64, vmzAddI_64)
 
 // Kernel variants of the two-input GPU layer: X(f, t, acc, feature, feature
-// bits); half computes through float.  They join the dispatch rows (with
-// CRUX_VM_KERNEL_ROW) and the declarations (with
-// CRUX_VM_DECLARE_KERNEL_ENTRY) once the two-input GPU layer provides the
-// entries gpu::zanth::add_<t>_<acc>_<feature>.
+// bits); half computes through float (feature gen with fp32cast).
 #define CRUX_VM_ADD_KERNELS(X)                         \
     X(add, h, ep, gen_fp32cast, 0x1100)                \
     X(add, h, la, gen_fp32cast, 0x1100)                \
@@ -61,6 +58,6 @@
     X(add, z, la, gen, 0x100)                          \
     X(add, z, ha, gen, 0x100)
 
-// The dispatch rows: the twelve host classic keys (the fifteen kernel rows
-// join here with the GPU side).
-#define CRUX_VM_ADD_ROWS CRUX_VM_ADD_CLASSIC(CRUX_VM_HOST_ROWS)
+// The 27 dispatch rows: the twelve host classic keys, then the fifteen kernel
+// variants.
+#define CRUX_VM_ADD_ROWS CRUX_VM_ADD_CLASSIC(CRUX_VM_HOST_ROWS) CRUX_VM_ADD_KERNELS(CRUX_VM_KERNEL_ROW)

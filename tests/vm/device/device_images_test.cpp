@@ -20,7 +20,8 @@
 #include "core/device_images.hpp"
 #include "every_functor.hpp"  // generated: every function's scalar header and descriptor
 #include "gpu/functor.hpp"
-#include "gpu/usm_linear_v11.hpp"
+#include "gpu/kernels.hpp"
+#include "records/kinds.hpp"
 #include "spirv_reader.hpp"
 
 // Functor tags as the GPU layer declares them, for the launch layer's own
@@ -28,6 +29,8 @@
 CRUX_VM_GPU_FUNCTOR_TAG(exp_s_ep_gen)
 CRUX_VM_GPU_FUNCTOR_TAG(ln_d_ha_gen)
 CRUX_VM_GPU_FUNCTOR_TAG(abs_h_la_gen_fp32cast)
+CRUX_VM_GPU_FUNCTOR_TAG(add_s_la_gen)
+CRUX_VM_GPU_FUNCTOR_TAG(add_h_ep_gen_fp32cast)
 
 namespace {
 
@@ -86,6 +89,20 @@ std::string demangle(const std::string& mangled) {
   std::string r = status == 0 && d ? d : "";
   std::free(d);
   return r;
+}
+
+// The number of inputs of a functor: its parameters but the output.
+std::size_t functor_inputs(const std::string& mangled) {
+  const std::string d = demangle(mangled);
+  const std::string params = d.substr(d.find('('));
+  std::size_t commas = 0;
+  int depth = 0;
+  for (char c : params) {
+    if (c == '<') ++depth;
+    if (c == '>') --depth;
+    if (c == ',' && depth == 0) ++commas;
+  }
+  return commas;
 }
 
 // The aspect values of an image's "aspects" byte array (64-bit bit count,
@@ -262,20 +279,25 @@ TEST(LibraryImageSpirv, DecompressesToAModuleExportingOnlyItsFunctor) {
     ASSERT_EQ(m.exports.size(), 1u);
     ASSERT_EQ(m.exports.begin()->first, name);
 
-    // int32 F(const T* generic, U* generic), defined here; the input is
-    // neither captured nor written, the output not captured.
+    // int32 F(const T* generic, [const T* generic,] U* generic), defined
+    // here; the inputs are neither captured nor written, the output not
+    // captured.
+    const std::size_t inputs = functor_inputs(name);
+    ASSERT_GE(inputs, 1u);
     const auto fn = m.functions.find(m.exports.begin()->second);
     ASSERT_NE(fn, m.functions.end());
     EXPECT_TRUE(fn->second.has_body);
     EXPECT_TRUE(m.is_int(fn->second.result_type, 32));
-    ASSERT_EQ(fn->second.param_types.size(), 2u);
-    ASSERT_EQ(fn->second.param_ids.size(), 2u);
+    ASSERT_EQ(fn->second.param_types.size(), inputs + 1);
+    ASSERT_EQ(fn->second.param_ids.size(), inputs + 1);
     for (std::uint32_t t : fn->second.param_types) EXPECT_EQ(m.pointer_storage(t), spirv::kStorageGeneric);
-    const auto in_attrs = m.param_attrs.find(fn->second.param_ids[0]);
-    ASSERT_NE(in_attrs, m.param_attrs.end());
-    EXPECT_TRUE(in_attrs->second.count(kParamNoCapture));
-    EXPECT_TRUE(in_attrs->second.count(kParamNoWrite));
-    const auto out_attrs = m.param_attrs.find(fn->second.param_ids[1]);
+    for (std::size_t k = 0; k < inputs; ++k) {
+      const auto in_attrs = m.param_attrs.find(fn->second.param_ids[k]);
+      ASSERT_NE(in_attrs, m.param_attrs.end());
+      EXPECT_TRUE(in_attrs->second.count(kParamNoCapture));
+      EXPECT_TRUE(in_attrs->second.count(kParamNoWrite));
+    }
+    const auto out_attrs = m.param_attrs.find(fn->second.param_ids[inputs]);
     ASSERT_NE(out_attrs, m.param_attrs.end());
     EXPECT_TRUE(out_attrs->second.count(kParamNoCapture));
   }
@@ -332,25 +354,38 @@ TEST(LibraryImageSpirv, AspectsOfSampleFunctors) {
 
 // ---- kernel images --------------------------------------------------------------------------
 
-// The four kernel kinds, told apart by the launcher in the kernel's name, with
-// the argument count and mask bytes of "kernel param opt".
+// The four kernel forms, told apart by the launcher in the kernel's demangled
+// name, with the argument count and mask bytes of "kernel param opt" per
+// number of inputs (1: kind v11, 2: kind v21).
 struct kernel_kind {
-  const char* launcher;  // part of the mangled kernel name
-  std::vector<unsigned char> mask;  // bit count (64-bit LE), then the bits
+  const char* launcher;  // part of the demangled kernel name
+  std::vector<unsigned char> mask[2];  // bit count (64-bit LE), then the bits
   std::uint32_t min_version;
 };
 const kernel_kind kKinds[] = {
-    {"3usm6linear3v11", {3, 0, 0, 0, 0, 0, 0, 0, 0x04}, 0x00010000},
-    {"6unroll3usm6linear3v11", {2, 0, 0, 0, 0, 0, 0, 0, 0x00}, 0x00010400},
-    {"6buffer7strided3v11", {16, 0, 0, 0, 0, 0, 0, 0, 0xEE, 0x2E}, 0x00010000},
-    {"3usm7strided3v11", {7, 0, 0, 0, 0, 0, 0, 0, 0x08}, 0x00010000},
+    {"gpu::zanth::usm::linear::launch<",
+     {{3, 0, 0, 0, 0, 0, 0, 0, 0x04}, {4, 0, 0, 0, 0, 0, 0, 0, 0x08}},
+     0x00010000},
+    {"unroll::usm::linear::kernel<", {{2, 0, 0, 0, 0, 0, 0, 0, 0x00}, {3, 0, 0, 0, 0, 0, 0, 0, 0x00}}, 0x00010400},
+    {"gpu::zanth::buffer::strided::launch<",
+     {{16, 0, 0, 0, 0, 0, 0, 0, 0xEE, 0x2E}, {20, 0, 0, 0, 0, 0, 0, 0, 0xEE, 0xEE, 0x02}},
+     0x00010000},
+    {"gpu::zanth::usm::strided::launch<",
+     {{7, 0, 0, 0, 0, 0, 0, 0, 0x08}, {8, 0, 0, 0, 0, 0, 0, 0, 0x10}},
+     0x00010000},
 };
 const kernel_kind* kind_of(const std::string& kernel) {
-  // The unroll kernel's name also contains "3usm6linear3v11": test it first.
-  if (kernel.find(kKinds[1].launcher) != std::string::npos) return &kKinds[1];
+  const std::string d = demangle(kernel);
   for (const auto& k : kKinds)
-    if (kernel.find(k.launcher) != std::string::npos) return &k;
+    if (d.find(k.launcher) != std::string::npos) return &k;
   return nullptr;
+}
+// The argument kind named in a kernel's type: its first template argument.
+std::size_t kernel_inputs(const std::string& kernel) {
+  const std::string d = demangle(kernel);
+  if (d.find("<veld::crux::vm::detail::kinds::v11,") != std::string::npos) return 1;
+  if (d.find("<veld::crux::vm::detail::kinds::v21,") != std::string::npos) return 2;
+  return 0;
 }
 
 TEST(KernelImageDescriptor, EveryKernelImportsARegisteredFunctorAndRecordsItsArgumentMask) {
@@ -374,26 +409,36 @@ TEST(KernelImageDescriptor, EveryKernelImportsARegisteredFunctorAndRecordsItsArg
 
     const kernel_kind* kind = kind_of(name);
     ASSERT_NE(kind, nullptr);
+    // The kernel's kind has as many inputs as its functor.
+    const std::size_t inputs = kernel_inputs(name);
+    ASSERT_TRUE(inputs == 1 || inputs == 2);
+    EXPECT_EQ(inputs, functor_inputs(imported->begin->name));
+    const auto& mask = kind->mask[inputs - 1];
     const auto* masks = find_set(*img, images::kKernelParamOpt);
     ASSERT_EQ(set_size(masks), 1u);
     EXPECT_EQ(masks->begin->name, name);
     ASSERT_EQ(masks->begin->type, crux_property_byte_array);
-    ASSERT_EQ(masks->begin->size, kind->mask.size());
-    EXPECT_EQ(std::memcmp(masks->begin->value, kind->mask.data(), kind->mask.size()), 0);
+    ASSERT_EQ(masks->begin->size, mask.size());
+    EXPECT_EQ(std::memcmp(masks->begin->value, mask.data(), mask.size()), 0);
   }
 }
 
 // Half and float functors have five kernels, double four, complex three.
 TEST(KernelImageDescriptor, EveryFunctorHasTheKernelsOfItsElementTypes) {
   std::map<std::string, std::multiset<std::string>> kinds;
-  for (auto* img : kernel_images()) kinds[imported_functor(*img)].insert(kind_of(entry_name(*img))->launcher);
+  for (auto* img : kernel_images()) {
+    const kernel_kind* kind = kind_of(entry_name(*img));
+    ASSERT_NE(kind, nullptr) << entry_name(*img);
+    kinds[imported_functor(*img)].insert(kind->launcher);
+  }
   for (auto* img : library_images()) {
     const std::string f = entry_name(*img);
     SCOPED_TRACE(f);
     std::multiset<std::string> expected = {kKinds[0].launcher, kKinds[2].launcher, kKinds[3].launcher};
     const bool complex = f.find("complex") != std::string::npos;
+    const bool real_double = demangle(f).find("(double const*") != std::string::npos;
     if (!complex) expected.insert(kKinds[1].launcher);  // U = 2
-    if (!complex && f.find("EPKdPd") == std::string::npos) expected.insert(kKinds[1].launcher);  // U = 4
+    if (!complex && !real_double) expected.insert(kKinds[1].launcher);  // U = 4
     EXPECT_EQ(kinds[f], expected);
   }
 }
@@ -402,24 +447,29 @@ TEST(KernelImageDescriptor, EveryFunctorHasTheKernelsOfItsElementTypes) {
 TEST(KernelImageDescriptor, KernelNamesDemangleToTheLaunchersKernelTypes) {
   const std::string z = "veld::crux::vm::detail::gpu::zanth::";
   const std::string d = "veld::crux::vm::detail::";
+  const auto lambda = [&](const std::string& launcher, const std::string& kind, bool eh, const std::string& tin,
+                          const std::string& tout, const std::string& f) {
+    const std::string typed = tin == tout && tin.back() == '>' ? tin + ", " + tout + " " : tin + ", " + tout;
+    return "typeinfo name for " + z + launcher + "::launch<" + d + "kinds::" + kind + ", " + (eh ? "true" : "false") +
+           ", " + tin + ", " + tout + ", " + z + "functor::" + f + ">(" + d + "input::typed_vxx<" + typed + "> const&, " +
+           d + "TuningInfo, " + z + "functor::" + f +
+           " const&)::{lambda(sycl::handler&)#1}::operator()(sycl::handler&) const::{lambda(sycl::id<1>)#1}";
+  };
+  const auto unrolled = [&](const std::string& kind, const std::string& t, int u, const std::string& f) {
+    return "typeinfo name for " + d + "unroll::usm::linear::kernel<" + d + "kinds::" + kind + ", " + t + ", " + t +
+           ", " + std::to_string(u) + ", " + z + "functor::" + f + ">";
+  };
   const std::set<std::string> expected = {
-      "typeinfo name for " + z + "usm::linear::v11<false, float, float, " + z +
-          "functor::exp_s_ep_gen>(" + d + "input::usm::linear::v11<float, float> const&, " + d + "TuningInfo, " + z +
-          "functor::exp_s_ep_gen const&)::{lambda(sycl::handler&)#1}::operator()(sycl::handler&) const::"
-          "{lambda(sycl::id<1>)#1}",
-      "typeinfo name for " + d + "unroll::usm::linear::v11<double, double, 2, " + z + "functor::ln_d_ep_gen>",
-      "typeinfo name for " + d + "unroll::usm::linear::v11<sycl::half, sycl::half, 4, " + z +
-          "functor::abs_h_ep_gen_fp32cast>",
-      "typeinfo name for " + z + "buffer::strided::v11<true, std::complex<float>, float, " + z +
-          "functor::abs_c_la_gen>(" + d + "input::typed_vxx<std::complex<float>, float> const&, " + d +
-          "TuningInfo, " + z +
-          "functor::abs_c_la_gen const&)::{lambda(sycl::handler&)#1}::operator()(sycl::handler&) const::"
-          "{lambda(sycl::id<1>)#1}",
-      "typeinfo name for " + z + "usm::strided::v11<true, std::complex<double>, std::complex<double>, " +
-          z + "functor::exp_z_ha_nolut>(" + d +
-          "input::typed_vxx<std::complex<double>, std::complex<double> > const&, " + d + "TuningInfo, " + z +
-          "functor::exp_z_ha_nolut const&)::{lambda(sycl::handler&)#1}::operator()(sycl::handler&) const::"
-          "{lambda(sycl::id<1>)#1}",
+      lambda("usm::linear", "v11", false, "float", "float", "exp_s_ep_gen"),
+      unrolled("v11", "double", 2, "ln_d_ep_gen"),
+      unrolled("v11", "sycl::half", 4, "abs_h_ep_gen_fp32cast"),
+      lambda("buffer::strided", "v11", true, "std::complex<float>", "float", "abs_c_la_gen"),
+      lambda("usm::strided", "v11", true, "std::complex<double>", "std::complex<double>", "exp_z_ha_nolut"),
+      lambda("usm::linear", "v21", false, "std::complex<float>", "std::complex<float>", "add_c_la_gen"),
+      unrolled("v21", "float", 4, "add_s_ha_gen"),
+      unrolled("v21", "double", 2, "add_d_ep_gen"),
+      lambda("buffer::strided", "v21", true, "sycl::half", "sycl::half", "add_h_ep_gen_fp32cast"),
+      lambda("usm::strided", "v21", true, "double", "double", "add_d_la_gen"),
   };
   std::set<std::string> found;
   for (auto* img : kernel_images()) {
@@ -440,6 +490,8 @@ TEST(KernelImageDescriptor, TheLaunchLayersUnrollKernelTypesHaveImages) {
       std::string("_ZTS") + typeid(unroll::v11<float, float, 2, functor::exp_s_ep_gen>).name(),
       std::string("_ZTS") + typeid(unroll::v11<double, double, 2, functor::ln_d_ha_gen>).name(),
       std::string("_ZTS") + typeid(unroll::v11<sycl::half, sycl::half, 4, functor::abs_h_la_gen_fp32cast>).name(),
+      std::string("_ZTS") + typeid(unroll::v21<float, float, 2, functor::add_s_la_gen>).name(),
+      std::string("_ZTS") + typeid(unroll::v21<sycl::half, sycl::half, 4, functor::add_h_ep_gen_fp32cast>).name(),
   };
   std::set<std::string> kernels;
   for (auto* img : kernel_images()) kernels.insert(entry_name(*img));
@@ -475,12 +527,12 @@ TEST(KernelImageSpirv, OneEntryPointImportingOnlyItsFunctorAndTheInvocationId) {
     EXPECT_TRUE(m.imports.count("__spirv_BuiltInGlobalInvocationId"));
     ASSERT_TRUE(m.imports.count(functor));
 
-    // The functor is declared, not defined: int32 F(generic*, generic*).
+    // The functor is declared, not defined: int32 F(generic*, ..., generic*).
     const auto fn = m.functions.find(m.imports.at(functor));
     ASSERT_NE(fn, m.functions.end());
     EXPECT_FALSE(fn->second.has_body);
     EXPECT_TRUE(m.is_int(fn->second.result_type, 32));
-    ASSERT_EQ(fn->second.param_types.size(), 2u);
+    ASSERT_EQ(fn->second.param_types.size(), functor_inputs(functor) + 1);
     for (std::uint32_t t : fn->second.param_types) EXPECT_EQ(m.pointer_storage(t), spirv::kStorageGeneric);
 
     const auto aspects = aspects_of(*img);

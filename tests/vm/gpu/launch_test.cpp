@@ -17,7 +17,7 @@
 #include <veld/crux/vm/enums.hpp>
 #include <veld/crux/vm/mode_status.hpp>
 
-#include "gpu/entry_v11.hpp"
+#include "gpu/entry.hpp"
 #include "gpu_test_util.hpp"
 
 namespace {

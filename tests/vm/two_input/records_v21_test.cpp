@@ -194,6 +194,21 @@ TEST_F(RecordsV21, CyclicPeriodMustBeRepresentable) {
     EXPECT_EQ(strided_message({0, big_a, 0}, {0, big_b, 0}, {0, 4, 1}, 0x4000 | 0x20000),
               "overflow on divisor calculation");
     EXPECT_EQ(strided({0, std::int64_t(1) << 31, 0}, {0, big_b, 0}, {0, 4, 1}, 0x4000).neval, 4);
+    // Products that wrap to a value not below |b| are caught too; the
+    // largest representable period is accepted.
+    struct sizes {
+        std::int64_t a, b;
+        bool overflows;
+    };
+    const std::int64_t two32 = std::int64_t(1) << 32;
+    for (const sizes& c : {sizes{two32 + 1, two32, true}, sizes{two32, two32 + 1, true}, sizes{two32, two32, true},
+                           sizes{two32 - 1, two32 + 1, false}, sizes{two32 + 1, two32 - 1, false}}) {
+        SCOPED_TRACE(std::to_string(c.a) + " x " + std::to_string(c.b));
+        if (c.overflows)
+            EXPECT_EQ(strided_message({0, c.a, 0}, {0, c.b, 0}, {0, 4, 1}, 0x4000), "overflow on divisor calculation");
+        else
+            EXPECT_EQ(strided({0, c.a, 0}, {0, c.b, 0}, {0, 4, 1}, 0x4000).neval, 4);
+    }
 }
 
 // The one-input index map is unchanged by the shared code: a single divisor

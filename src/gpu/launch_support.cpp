@@ -1,10 +1,27 @@
+// The compiled parts of the GPU launch layer: the device status word of the
+// global status report, and the staging wrappers of every element type, one
+// instance each (the complex ones serve every complex kind).
 #include "gpu/status_word.hpp"
+
+#include <complex>
 
 #include <cstdint>
 
 #include <veld/crux/exception.hpp>
 
 #include "core/global_state.hpp"
+#include "gpu/usm_wrapper_to_gpu.hpp"
+
+namespace veld::crux::vm::detail {
+
+template class UsmWrapperToGpu<sycl::half>;
+template class UsmWrapperToGpu<float>;
+template class UsmWrapperToGpu<double>;
+template class UsmWrapperToGpu<std::complex<float>>;
+template class UsmWrapperToGpu<std::complex<double>>;
+template class UsmWrapperToGpu<vm::enums::status>;
+
+} // namespace veld::crux::vm::detail
 
 namespace veld::crux::vm::detail::gpu::zanth {
 

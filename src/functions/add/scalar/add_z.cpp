@@ -1,0 +1,12 @@
+// Complex double-precision addition: the exported functors, over the inline bodies of add_bodies.hpp
+// (the method is described there).
+#include "functions/add/scalar/add_bodies.hpp"
+#include "functions/add/scalar/add_scalar.hpp"
+
+namespace veld::crux::vm::detail::gpu::zanth::scalar {
+
+int add_z_ep_gen(const std::complex<double>* a, const std::complex<double>* b, std::complex<double>* y) { return impl::add_z_ep_gen_body(a, b, y); }
+int add_z_la_gen(const std::complex<double>* a, const std::complex<double>* b, std::complex<double>* y) { return impl::add_z_la_gen_body(a, b, y); }
+int add_z_ha_gen(const std::complex<double>* a, const std::complex<double>* b, std::complex<double>* y) { return impl::add_z_ha_gen_body(a, b, y); }
+
+}  // namespace veld::crux::vm::detail::gpu::zanth::scalar
