@@ -19,24 +19,24 @@
 namespace veld::crux::vm::detail::gpu::zanth::scalar::impl {
 
 template <class T>
-inline bool add_is_inf(T x) noexcept {
+CRUX_SCALAR_INLINE bool add_is_inf(T x) noexcept {
   return fabs(x) == static_cast<T>(__builtin_huge_val());
 }
 
 template <class T>
-inline int add_real(const T* a, const T* b, T* y) noexcept {
+CRUX_SCALAR_INLINE int add_real(const T* a, const T* b, T* y) noexcept {
   *y = *a + *b;
   return 0;
 }
 
-inline int add_half(const sycl::half* a, const sycl::half* b, sycl::half* y) noexcept {
+CRUX_SCALAR_INLINE int add_half(const sycl::half* a, const sycl::half* b, sycl::half* y) noexcept {
   *y = sycl::half(static_cast<float>(*a) + static_cast<float>(*b));
   return 0;
 }
 
 // Parts added separately; with `report`, the overflow test above, branch-free.
 template <bool report, class T>
-inline int add_complex(const std::complex<T>* a, const std::complex<T>* b, std::complex<T>* y) noexcept {
+CRUX_SCALAR_INLINE int add_complex(const std::complex<T>* a, const std::complex<T>* b, std::complex<T>* y) noexcept {
   const T* pa = parts(a);
   const T* pb = parts(b);
   const T re = pa[0] + pb[0];
@@ -53,31 +53,31 @@ inline int add_complex(const std::complex<T>* a, const std::complex<T>* b, std::
   }
 }
 
-inline int add_h_ep_gen_fp32cast_body(const sycl::half* a, const sycl::half* b, sycl::half* y) { return add_half(a, b, y); }
-inline int add_h_la_gen_fp32cast_body(const sycl::half* a, const sycl::half* b, sycl::half* y) { return add_half(a, b, y); }
-inline int add_h_ha_gen_fp32cast_body(const sycl::half* a, const sycl::half* b, sycl::half* y) { return add_half(a, b, y); }
-inline int add_s_ep_gen_body(const float* a, const float* b, float* y) { return add_real(a, b, y); }
-inline int add_s_la_gen_body(const float* a, const float* b, float* y) { return add_real(a, b, y); }
-inline int add_s_ha_gen_body(const float* a, const float* b, float* y) { return add_real(a, b, y); }
-inline int add_d_ep_gen_body(const double* a, const double* b, double* y) { return add_real(a, b, y); }
-inline int add_d_la_gen_body(const double* a, const double* b, double* y) { return add_real(a, b, y); }
-inline int add_d_ha_gen_body(const double* a, const double* b, double* y) { return add_real(a, b, y); }
-inline int add_c_ep_gen_body(const std::complex<float>* a, const std::complex<float>* b, std::complex<float>* y) {
+CRUX_SCALAR_INLINE int add_h_ep_gen_fp32cast_body(const sycl::half* a, const sycl::half* b, sycl::half* y) { return add_half(a, b, y); }
+CRUX_SCALAR_INLINE int add_h_la_gen_fp32cast_body(const sycl::half* a, const sycl::half* b, sycl::half* y) { return add_half(a, b, y); }
+CRUX_SCALAR_INLINE int add_h_ha_gen_fp32cast_body(const sycl::half* a, const sycl::half* b, sycl::half* y) { return add_half(a, b, y); }
+CRUX_SCALAR_INLINE int add_s_ep_gen_body(const float* a, const float* b, float* y) { return add_real(a, b, y); }
+CRUX_SCALAR_INLINE int add_s_la_gen_body(const float* a, const float* b, float* y) { return add_real(a, b, y); }
+CRUX_SCALAR_INLINE int add_s_ha_gen_body(const float* a, const float* b, float* y) { return add_real(a, b, y); }
+CRUX_SCALAR_INLINE int add_d_ep_gen_body(const double* a, const double* b, double* y) { return add_real(a, b, y); }
+CRUX_SCALAR_INLINE int add_d_la_gen_body(const double* a, const double* b, double* y) { return add_real(a, b, y); }
+CRUX_SCALAR_INLINE int add_d_ha_gen_body(const double* a, const double* b, double* y) { return add_real(a, b, y); }
+CRUX_SCALAR_INLINE int add_c_ep_gen_body(const std::complex<float>* a, const std::complex<float>* b, std::complex<float>* y) {
   return add_complex<false>(a, b, y);
 }
-inline int add_c_la_gen_body(const std::complex<float>* a, const std::complex<float>* b, std::complex<float>* y) {
+CRUX_SCALAR_INLINE int add_c_la_gen_body(const std::complex<float>* a, const std::complex<float>* b, std::complex<float>* y) {
   return add_complex<true>(a, b, y);
 }
-inline int add_c_ha_gen_body(const std::complex<float>* a, const std::complex<float>* b, std::complex<float>* y) {
+CRUX_SCALAR_INLINE int add_c_ha_gen_body(const std::complex<float>* a, const std::complex<float>* b, std::complex<float>* y) {
   return add_complex<true>(a, b, y);
 }
-inline int add_z_ep_gen_body(const std::complex<double>* a, const std::complex<double>* b, std::complex<double>* y) {
+CRUX_SCALAR_INLINE int add_z_ep_gen_body(const std::complex<double>* a, const std::complex<double>* b, std::complex<double>* y) {
   return add_complex<false>(a, b, y);
 }
-inline int add_z_la_gen_body(const std::complex<double>* a, const std::complex<double>* b, std::complex<double>* y) {
+CRUX_SCALAR_INLINE int add_z_la_gen_body(const std::complex<double>* a, const std::complex<double>* b, std::complex<double>* y) {
   return add_complex<true>(a, b, y);
 }
-inline int add_z_ha_gen_body(const std::complex<double>* a, const std::complex<double>* b, std::complex<double>* y) {
+CRUX_SCALAR_INLINE int add_z_ha_gen_body(const std::complex<double>* a, const std::complex<double>* b, std::complex<double>* y) {
   return add_complex<true>(a, b, y);
 }
 
