@@ -45,7 +45,9 @@ done
 for f in veld/crux/vm.hpp sycl/sycl.hpp crux_core.h; do
   [[ -f $prefix/include/$f ]] || fail "header $f not installed"
 done
-if leaks=$(grep -rlF -e "$src" -e "$build" "$prefix"); then
+# Text files only: debug information in the libraries names source files,
+# which is fine; their RUNPATH is checked above.
+if leaks=$(grep -rlIF -e "$src" -e "$build" "$prefix"); then
   fail "installed files name the source or build tree: $leaks"
 fi
 
