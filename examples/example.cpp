@@ -1,6 +1,6 @@
 // A tour of libcrux_sycl_vm: lists the SYCL devices, then on each of them
-// computes exp, ln, abs and add through the library, over USM memory, a
-// buffer and a strided slice, with an error handler that records statuses
+// computes exp, ln, abs, sqrt and add through the library, over USM memory, a
+// buffer, spans and a strided slice, with an error handler that records statuses
 // and fixes up overflows, and checks every result against the C library.
 #include <cmath>
 #include <complex>
@@ -93,6 +93,20 @@ bool run_on(sycl::queue& q) {
   for (std::int64_t i = 0; i < n; ++i) {
     std::printf(" %g", m[i]);
     ok = ok && m[i] == 10.0f * static_cast<float>(i);
+  }
+  std::printf("\n");
+
+  // sqrt of complex numbers over spans of host memory: the negative real
+  // axis has imaginary roots, so nothing is a domain error there.
+  using cd = std::complex<double>;
+  std::vector<cd> w = {{-4.0, 0.0}, {-1.0, -0.0}, {0.0, 2.0}, {3.0, 4.0}, {-3.0, -4.0}, {1e-300, 0.0}};
+  std::vector<cd> rw(n);
+  vm::sqrt(q, sycl::span<const cd>(w.data(), n), sycl::span<cd>(rw.data(), n)).wait();
+  std::printf("  sqrt (complex double, spans):");
+  for (std::int64_t i = 0; i < n; ++i) {
+    std::printf(" (%g,%g)", rw[i].real(), rw[i].imag());
+    const cd want = std::sqrt(w[i]);
+    ok = ok && close(rw[i].real(), want.real()) && close(rw[i].imag(), want.imag());
   }
   std::printf("\n");
 
