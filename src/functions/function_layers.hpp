@@ -1,7 +1,7 @@
 // The per-function layers, written once: declarations of the host entries
 // and of the dispatcher, the dispatch rows of the host classic keys, and the
-// dispatcher body.  A function folder instantiates them from its
-// descriptor's lists (see functions/abs/abs_descriptor.hpp).
+// dispatcher body.  The sources generated from a function's descriptor
+// instantiate them from its lists (see cmake/CruxFunctions.cmake).
 #pragma once
 
 #include <initializer_list>
@@ -23,10 +23,18 @@ inline dispatch_table make_dispatch_table(std::initializer_list<dispatch_row> ro
 
 } // namespace veld::crux::vm::detail
 
-// Descriptor list entries of the classic bindings have the shape
+// Descriptor list entries (generated from src/functions/<f>/<f>_descriptor.cmake)
+// of the classic bindings have the shape
 //   X(f, t, Tin, Tout, CTin, CTout, classic_linear, classic_increment)
 // and of the kernel variants
 //   X(f, t, acc, feature, feature_bits)
+// where feature_bits is CRUX_VM_FEATURE_BITS_<feature>: the key bits of a
+// kernel variant's feature, derived from its name.
+#define CRUX_VM_FEATURE_BITS_gen (::veld::crux::vm::detail::enums::dispatch_flags::gen)
+#define CRUX_VM_FEATURE_BITS_nofp64 (::veld::crux::vm::detail::enums::dispatch_flags::nofp64)
+#define CRUX_VM_FEATURE_BITS_nolut (::veld::crux::vm::detail::enums::dispatch_flags::nolut)
+#define CRUX_VM_FEATURE_BITS_gen_fp32cast \
+    (::veld::crux::vm::detail::enums::dispatch_flags::gen | ::veld::crux::vm::detail::enums::dispatch_flags::fp32cast)
 
 #define CRUX_VM_DECLARE_HOST_ENTRIES(f, t, Tin, Tout, CTin, CTout, lin, inc)                   \
     namespace veld::crux::vm::detail::cpu::zanth {                                             \

@@ -230,3 +230,11 @@ sycl::event v11_span_slice(const char* fname, dispatcher fn, sycl::queue& q, syc
 
 #define CRUX_VM_DEFINE_V21(f, T) CRUX_VM_DEFINE_V21_FORMS(f, T, CRUX_VM_NO_EH_PARAM, detail::error_handler<T>{})
 #define CRUX_VM_DEFINE_V21_EH(f, T) CRUX_VM_DEFINE_V21_FORMS(f, T, CRUX_VM_EH_PARAM(T), eh)
+
+// The definitions of one type pair spelled alike for every kind and handler
+// (see CRUX_VM_DECLARE), as the generated dispatcher sources write them.
+#define CRUX_VM_DEFINE_v11_silent(f, Tin, Tout) CRUX_VM_DEFINE_V11(f, Tin, Tout)
+#define CRUX_VM_DEFINE_v11_reporting(f, Tin, Tout) CRUX_VM_DEFINE_V11_EH(f, Tin, Tout)
+#define CRUX_VM_DEFINE_v21_silent(f, Tin, Tout) CRUX_VM_DEFINE_V21(f, Tin)
+#define CRUX_VM_DEFINE_v21_reporting(f, Tin, Tout) CRUX_VM_DEFINE_V21_EH(f, Tin)
+#define CRUX_VM_DEFINE(kind, handler, f, Tin, Tout) CRUX_VM_DEFINE_##kind##_##handler(f, Tin, Tout)

@@ -8,8 +8,6 @@
 #include <veld/crux/vm/mode_status.hpp>
 #include <veld/crux/vm/overloads.hpp>
 
-#include <veld/crux/vm/functions/abs.hpp>
-#include <veld/crux/vm/functions/add.hpp>
-#include <veld/crux/vm/functions/exp.hpp>
-#include <veld/crux/vm/functions/ln.hpp>
-#include <veld/crux/vm/functions/sqrt.hpp>
+// Every function's header (veld/crux/vm/functions/<f>.hpp), generated with
+// the list from the function descriptors.
+#include <veld/crux/vm/functions.hpp>

@@ -61,3 +61,12 @@
 
 #define CRUX_VM_DECLARE_V21(f, T) CRUX_VM_DECLARE_V21_FORMS(f, T, CRUX_VM_NO_EH_DECL)
 #define CRUX_VM_DECLARE_V21_EH(f, T) CRUX_VM_DECLARE_V21_FORMS(f, T, CRUX_VM_EH_DECL(T))
+
+// The forms of one type pair spelled alike for every kind (v11, v21) and
+// handler (silent: no error-handler parameter; reporting: the handler last),
+// as the generated function headers write them.
+#define CRUX_VM_DECLARE_v11_silent(f, Tin, Tout) CRUX_VM_DECLARE_V11(f, Tin, Tout)
+#define CRUX_VM_DECLARE_v11_reporting(f, Tin, Tout) CRUX_VM_DECLARE_V11_EH(f, Tin, Tout)
+#define CRUX_VM_DECLARE_v21_silent(f, Tin, Tout) CRUX_VM_DECLARE_V21(f, Tin)
+#define CRUX_VM_DECLARE_v21_reporting(f, Tin, Tout) CRUX_VM_DECLARE_V21_EH(f, Tin)
+#define CRUX_VM_DECLARE(kind, handler, f, Tin, Tout) CRUX_VM_DECLARE_##kind##_##handler(f, Tin, Tout)
