@@ -31,6 +31,9 @@
 # the umbrella's function list veld/crux/vm/functions.hpp
 # (crux_finish_functions).
 #
+# A descriptor without KIND (and so without TYPES, CLASSIC, KERNELS) builds
+# the function's scalar functors alone, while its entry side is to come.
+#
 # The kernel variants join the dispatch table, and the GPU entries are built,
 # when the function has scalar functors (SCALAR): the kernels run them.
 
@@ -71,6 +74,21 @@ function(_crux_write path content)
   file(WRITE ${path} "${content}")
 endfunction()
 
+# The scalar functors (freestanding sources, src/internal/prelude.hpp only)
+# as the object library crux_scalar_<name>: linked into the library (the
+# exported host copies), reusable by tests and the core stand-in, and the
+# sources of the device images.
+function(_crux_scalar_library name dir)
+  set(sources ${ARGN})
+  list(TRANSFORM sources PREPEND ${dir}/)
+  add_library(crux_scalar_${name} OBJECT ${sources})
+  target_include_directories(crux_scalar_${name} PUBLIC
+    ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/platform/sycl/include)
+  target_compile_options(crux_scalar_${name} PRIVATE -O3)
+  target_sources(crux_sycl_vm PRIVATE $<TARGET_OBJECTS:crux_scalar_${name}>)
+  set_property(GLOBAL APPEND PROPERTY CRUX_SCALAR_FUNCTIONS ${name})
+endfunction()
+
 function(crux_function name)
   # PARSE_ARGV keeps a semicolon inside the summary.
   cmake_parse_arguments(PARSE_ARGV 1 F "" "SUMMARY;KIND;HANDLER;CLASSIC_NAME"
@@ -78,6 +96,14 @@ function(crux_function name)
   set(dir ${CMAKE_CURRENT_LIST_DIR})
   set(gen ${CRUX_GENERATED_DIR}/src/functions/${name})
   set(descriptor_file src/functions/${name}/${name}_descriptor.cmake)
+  if(NOT F_KIND)
+    # A function whose entry side is still to come: its scalar functors alone.
+    if(F_TYPES OR F_CLASSIC OR F_KERNELS OR NOT F_SCALAR)
+      message(FATAL_ERROR "crux_function(${name}): without KIND only SCALAR sources are built")
+    endif()
+    _crux_scalar_library(${name} ${dir} ${F_SCALAR})
+    return()
+  endif()
   if(NOT F_KIND MATCHES "^v[0-9][0-9]$")
     message(FATAL_ERROR "crux_function(${name}): KIND is v11 or v21")
   endif()
@@ -198,13 +224,7 @@ function(crux_function name)
     target_sources(crux_sycl_vm PRIVATE ${dir}/${src})
   endforeach()
   if(F_SCALAR)
-    list(TRANSFORM F_SCALAR PREPEND ${dir}/)
-    add_library(crux_scalar_${name} OBJECT ${F_SCALAR})
-    target_include_directories(crux_scalar_${name} PUBLIC
-      ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/platform/sycl/include)
-    target_compile_options(crux_scalar_${name} PRIVATE -O3)
-    target_sources(crux_sycl_vm PRIVATE $<TARGET_OBJECTS:crux_scalar_${name}>)
-    set_property(GLOBAL APPEND PROPERTY CRUX_SCALAR_FUNCTIONS ${name})
+    _crux_scalar_library(${name} ${dir} ${F_SCALAR})
   endif()
   set_property(GLOBAL APPEND PROPERTY CRUX_FUNCTIONS ${name})
   set_property(GLOBAL APPEND PROPERTY CRUX_FUNCTION_DESCRIPTORS ${dir}/${name}_descriptor.cmake)
