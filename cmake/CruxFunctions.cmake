@@ -31,6 +31,10 @@
 # the umbrella's function list veld/crux/vm/functions.hpp
 # (crux_finish_functions).
 #
+# Global properties read by other folders: CRUX_FUNCTIONS (every
+# descriptor), CRUX_PUBLIC_FUNCTIONS (those with public overloads, i.e. a
+# KIND), CRUX_SCALAR_FUNCTIONS (those with scalar functors).
+#
 # A descriptor without KIND (and so without TYPES, CLASSIC, KERNELS) builds
 # the function's scalar functors alone, while its entry side is to come.
 #
@@ -102,6 +106,7 @@ function(crux_function name)
       message(FATAL_ERROR "crux_function(${name}): without KIND only SCALAR sources are built")
     endif()
     _crux_scalar_library(${name} ${dir} ${F_SCALAR})
+    set_property(GLOBAL APPEND PROPERTY CRUX_FUNCTIONS ${name})
     return()
   endif()
   if(NOT F_KIND MATCHES "^v[0-9][0-9]$")
@@ -227,12 +232,12 @@ function(crux_function name)
     _crux_scalar_library(${name} ${dir} ${F_SCALAR})
   endif()
   set_property(GLOBAL APPEND PROPERTY CRUX_FUNCTIONS ${name})
-  set_property(GLOBAL APPEND PROPERTY CRUX_FUNCTION_DESCRIPTORS ${dir}/${name}_descriptor.cmake)
+  set_property(GLOBAL APPEND PROPERTY CRUX_PUBLIC_FUNCTIONS ${name})
 endfunction()
 
 # The umbrella's function list: one include per descriptor, in name order.
 function(crux_finish_functions)
-  get_property(functions GLOBAL PROPERTY CRUX_FUNCTIONS)
+  get_property(functions GLOBAL PROPERTY CRUX_PUBLIC_FUNCTIONS)
   list(SORT functions)
   set(content "// Generated from the function descriptors (src/functions/<f>/<f>_descriptor.cmake):\n// the public header of every function.\n#pragma once\n\n")
   foreach(f IN LISTS functions)
