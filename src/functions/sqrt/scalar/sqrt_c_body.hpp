@@ -22,7 +22,10 @@
 // Newton steps on the root and its half reciprocal, and one Dekker-split
 // correction; no hardware square root or division), rounded once to float.
 //
-// Measured by tools/accuracy: see README (ep, la, ha maxima in ulp).
+// Measured by tools/accuracy (2.2 M inputs, each part in its own ulps): ep
+// 3.82 ulp, la 2.65 ulp, ha 0.75 ulp. sqrt_scalar is within one ulp of the
+// double square root (not correctly rounded); the special path rounds its
+// double results once to float.
 //
 // Inline bodies: impl::<variant>_body, which the kernel loops inline; the
 // exported functors (sqrt_c.cpp) call them. The table and sqrt_scalar have

@@ -14,8 +14,8 @@
 // such an input is the NaN the square root gives. Nothing else is reported.
 //
 // The common path is the whole method: straight-line code without tables,
-// loops or branches.  Measured: correctly rounded (0 ulp) on every half and
-// on the float and double sweeps of tools/accuracy.
+// loops or branches.  Measured by tools/accuracy: correctly rounded (at most
+// 0.5 ulp) on every half and every float and on 6.3 M doubles.
 //
 // Inline bodies: impl::<variant>_body, which the kernel loops inline; the
 // exported functors (sqrt_h.cpp, sqrt_s.cpp, sqrt_d.cpp) call them.

@@ -21,7 +21,9 @@
 // Special values (infinite, NaN or both-zero parts) leave after two tests on
 // big. No status is ever reported.
 //
-// Measured by tools/accuracy: see README (ep, la, ha maxima in ulp).
+// Measured by tools/accuracy (2.2 M inputs, each part in its own ulps): ep
+// 194 ulp (44.4 correct bits: one first-order step on a 24-bit seed), la and
+// ha 0.75 ulp.
 //
 // Inline bodies: impl::<variant>_body, which the kernel loops inline; the
 // exported functors (sqrt_z.cpp) call them.
