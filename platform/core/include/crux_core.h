@@ -201,8 +201,10 @@ CRUX_CORE_API int64_t crux_serv_strnlen_s(const char* s, int64_t max_size);
  * ---------------------------------------------------------------------- */
 #define CRUX_CORE_V11_FUNCTIONS(X)                   \
   X(Abs, float, double)                              \
+  X(Cos, _CRUX_Complex8, _CRUX_Complex16)            \
   X(Exp, _CRUX_Complex8, _CRUX_Complex16)            \
   X(Ln, _CRUX_Complex8, _CRUX_Complex16)             \
+  X(Sin, _CRUX_Complex8, _CRUX_Complex16)            \
   X(Sqrt, _CRUX_Complex8, _CRUX_Complex16)
 
 #define CRUX_CORE_DECLARE_V11_TYPED(t, F, Tin, Tout)                                  \

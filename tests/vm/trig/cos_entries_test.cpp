@@ -1,0 +1,218 @@
+// The cosine's entry side: its dispatch table and the engine's choice from
+// it, the GPU entries (statuses, fix-up, global report), the host classic
+// path of the complex types, and the OpenMP C entries.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+#include <crux_core.h>
+#include <crux_omptarget_test.h>
+#include <veld/crux/vm.hpp>
+
+#include "../common/emulated_devices.hpp"
+#include "../common/omp_entries.hpp"
+#include "core/arch.hpp"
+#include "dispatch/dispatch.hpp"
+#include "functions/cos/cos.hpp"
+#include "functions/cos/scalar/cos_scalar.hpp"
+
+extern "C" {
+void crux_vm_vscos_omp_offload_lp64(std::int32_t n, const float* a, float* y, void* interop);
+void crux_vm_vscosi_omp_offload_lp64(std::int32_t n, const float* a, std::int32_t inca, float* y, std::int32_t incy,
+                                     void* interop);
+void CRUX_VM_VMDCOS_OMP_OFFLOAD_ILP64_(const std::int64_t* n, const double* a, double* y, const std::int64_t* mode,
+                                       void* interop);
+void crux_vm_vzcos_omp_offload_ilp64(std::int64_t n, const std::complex<double>* a, std::complex<double>* y,
+                                     void* interop);
+}
+
+namespace {
+
+namespace vm = veld::crux::vm;
+namespace detail = vm::detail;
+namespace scalar = detail::gpu::zanth::scalar;
+using mode = vm::enums::mode;
+using status = vm::enums::status;
+using flags = detail::enums::dispatch_flags;
+using entry_fn = sycl::event (*)(const detail::input::vxx&, detail::TuningInfo);
+
+TEST(CosTable, TwentyThreeKeysWithTheirEntries) {
+  namespace cpu = detail::cpu::zanth;
+  namespace gpu = detail::gpu::zanth;
+  struct row {
+    std::uint64_t key;
+    entry_fn f;
+  };
+  const row rows[] = {
+      {0x400008011, &cpu::cos_s_ep_classic},  {0x400008012, &cpu::cos_s_la_classic},
+      {0x400008014, &cpu::cos_s_ha_classic},  {0x800008011, &cpu::cos_d_ep_classic},
+      {0x800008012, &cpu::cos_d_la_classic},  {0x800008014, &cpu::cos_d_ha_classic},
+      {0x1000008011, &cpu::cos_c_ep_classic}, {0x1000008012, &cpu::cos_c_la_classic},
+      {0x1000008014, &cpu::cos_c_ha_classic}, {0x1800008011, &cpu::cos_z_ep_classic},
+      {0x1800008012, &cpu::cos_z_la_classic}, {0x1800008014, &cpu::cos_z_ha_classic},
+      {0x100000121, &gpu::cos_h_ep_gen},      {0x100000122, &gpu::cos_h_la_gen},
+      {0x100000124, &gpu::cos_h_ha_gen},      {0x400000121, &gpu::cos_s_ep_gen},
+      {0x400000221, &gpu::cos_s_ep_nofp64},   {0x400000122, &gpu::cos_s_la_gen},
+      {0x400000222, &gpu::cos_s_la_nofp64},   {0x400000824, &gpu::cos_s_ha_fp64only},
+      {0x800000121, &gpu::cos_d_ep_gen},      {0x800000122, &gpu::cos_d_la_gen},
+      {0x800000124, &gpu::cos_d_ha_gen},
+  };
+  const detail::dispatch_table& t = detail::cos_dispatch_table();
+  EXPECT_EQ(t.size(), 23u);
+  for (const row& r : rows) {
+    auto it = t.find(flags(r.key));
+    ASSERT_NE(it, t.end()) << std::hex << r.key;
+    ASSERT_NE(it->second.target<entry_fn>(), nullptr);
+    EXPECT_EQ(*it->second.target<entry_fn>(), r.f) << std::hex << r.key;
+  }
+}
+
+std::uint64_t key_for(sycl::queue& q, std::uint64_t precision, mode m) {
+  return std::uint64_t(detail::select_key(flags(precision), detail::get_xpu_arch_flags(&q),
+                                          detail::merge_mode(mode(detail::kDefaultMode), m), "cos",
+                                          detail::cos_dispatch_table()));
+}
+
+TEST(CosSelection, ByDeviceTypeAndAccuracy) {
+  sycl::queue gpu = vm_test::pyxis_queue(), nofp64 = vm_test::no_fp64_queue(), cpu = vm_test::cpu_queue();
+  const std::uint64_t h = 0x100000000, s = 0x400000000, d = 0x800000000, c = 0x1000000000, z = 0x1800000000;
+  struct row {
+    sycl::queue* q;
+    std::uint64_t precision;
+    mode m;
+    std::uint64_t key;
+  };
+  const row rows[] = {
+      // GPU with double support: float ha is fp64only, ep and la gen (never nofp64).
+      {&gpu, s, mode::ha, s | 0x824},   {&gpu, s, mode::ep, s | 0x121},  {&gpu, s, mode::la, s | 0x122},
+      {&gpu, h, mode::ep, h | 0x121},   {&gpu, d, mode::ha, d | 0x124},
+      // Complex finds no kernel: the host classic path of the same accuracy.
+      {&gpu, c, mode::ep, c | 0x8011},  {&gpu, z, mode::la, z | 0x8012}, {&gpu, z, mode::ha, z | 0x8014},
+      // CPU device: classic for s/d/c/z, half only in cyclic mode.
+      {&cpu, s, mode::la, s | 0x8012},  {&cpu, h, mode::ep, 0},          {&cpu, h, mode::ha | mode::slice_cyclic, h | 0x124},
+      {&cpu, s, mode::ha | mode::slice_cyclic, s | 0x824},
+      // A GPU without double support: host classic, nothing for half.
+      {&nofp64, d, mode::ep, d | 0x8011}, {&nofp64, s, mode::la, s | 0x8012}, {&nofp64, h, mode::la, 0},
+      // Neither fallback nor exception: nothing for complex.
+      {&gpu, c, mode::ha | mode::fallback_none, 0},
+  };
+  for (const row& r : rows)
+    EXPECT_EQ(key_for(*r.q, r.precision, r.m), r.key)
+        << std::hex << "precision " << r.precision << " mode " << static_cast<std::uint32_t>(r.m);
+}
+
+TEST(CosEntries, HalfOnTheCpuDeviceNeedsCyclicSlices) {
+  sycl::queue cpu = vm_test::cpu_queue();
+  vm::clear_status(cpu);
+  std::vector<sycl::half> in(2, sycl::half(0.0f)), out(2, sycl::half(5.0f));
+  vm::cos(cpu, 2, in.data(), out.data()).wait();
+  EXPECT_EQ(float(out[0]), 5.0f);
+  EXPECT_EQ(vm::get_status(cpu), status(0x100));
+  EXPECT_THROW(vm::cos(cpu, 2, in.data(), out.data(), {}, mode::fallback_exception), veld::crux::unimplemented);
+}
+
+TEST(CosEntries, WrongRecordsAndMissingBuffers) {
+  sycl::queue q = vm_test::pyxis_queue();
+  detail::input::usm::linear::v11<float, float> rec;
+  rec.set_common("cos", q, 0, {}, mode::not_defined);
+  EXPECT_THROW(detail::gpu::zanth::cos_d_ha_gen(rec, detail::TuningInfo{1}), std::runtime_error);
+  std::vector<float> v(2, 1.0f);
+  sycl::buffer<float, 1> a(v.data(), sycl::range<1>(2));
+  detail::input::buffer::linear::v11<float, float> brec;
+  brec.set_common("cos", q, 2, mode::not_defined);
+  brec.set_eh(detail::error_handler<float>{});
+  brec.set_in(a);
+  try {
+    detail::gpu::zanth::cos_s_ha_fp64only(brec, detail::TuningInfo{1});
+    ADD_FAILURE() << "no exception";
+  } catch (const std::logic_error& e) {
+    EXPECT_EQ(std::string(e.what()), "Novax::vm::detail::input::cos: buffer: index of output is too large");
+  }
+}
+
+TEST(CosEntries, ArgumentChecksNameTheFunction) {
+  sycl::queue q = vm_test::pyxis_queue();
+  std::vector<double> a(4, 0.0), y(3);
+  sycl::buffer<double, 1> ba(a.data(), sycl::range<1>(4)), by(y.data(), sycl::range<1>(3));
+  try {
+    vm::cos(q, 4, ba, by);
+    ADD_FAILURE() << "no exception";
+  } catch (const veld::crux::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("insufficient length of arguments"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("cos"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(vm::cos(q, -1, a.data(), y.data()), veld::crux::invalid_argument);
+}
+
+// GPU: statuses of infinite arguments reach the array, the fix-up applies
+// with the argument's sign, the global report ORs the word.
+TEST(CosGpu, StatusesFixupAndGlobalReport) {
+  sycl::queue q = vm_test::pyxis_queue();
+  vm::clear_status(q);
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<float> args{0.0f, -inf, inf, 1.0f};
+  std::vector<float> y(4);
+  std::vector<status> st(4, status(0x40));
+  vm::cos(q, 4, args.data(), y.data(), {}, mode::la | mode::global_status_report,
+          detail::error_handler<float>(st.data(), 4, status(0x1), 2.0f, true))
+      .wait();
+  EXPECT_EQ(y, (std::vector<float>{1.0f, -2.0f, 2.0f, 0x1.14a28p-1f}));
+  EXPECT_EQ(st, (std::vector<status>{status(0x40), status(0x1), status(0x1), status(0x40)}));
+  EXPECT_EQ(vm::get_status(q), status(0x1));
+}
+
+// Host classic path: complex cosines run on the host (GPU queue too) and
+// reach the handler with the overflow status of a finite argument.
+TEST(CosHost, ComplexOnTheGpuQueueRunsOnTheHost) {
+  sycl::queue q = vm_test::pyxis_queue();
+  using cd = std::complex<double>;
+  const double ln2 = std::log(2.0);
+  std::vector<cd> in{{0.0, 0.0}, {0.0, ln2}, {1.0, 0.0}, {1.0, 800.0}}, out(4);
+  std::vector<status> st(4, status(0));
+  vm::cos(q, 4, in.data(), out.data(), {}, mode::ha, detail::error_handler<cd>(st.data(), 4)).wait();
+  EXPECT_EQ(out[0], cd(1.0, -0.0));
+  EXPECT_TRUE(std::signbit(out[0].imag()));
+  EXPECT_NEAR(out[1].real(), 1.25, 2.3e-16);
+  EXPECT_EQ(out[1].imag(), 0.0);
+  double c1;
+  const double one = 1.0;
+  scalar::cos_d_ha_gen(&one, &c1);
+  EXPECT_EQ(out[2].real(), c1);
+  EXPECT_TRUE(std::isinf(out[3].real()) && std::isinf(out[3].imag()));
+  EXPECT_EQ(st, (std::vector<status>{status(0), status(0), status(0), status(0x4)}));
+}
+
+TEST(CosOpenMp, EntriesRunOnTheQueueBehindTheInterop) {
+  sycl::queue q = vm_test::pyxis_queue();
+  vm_test::Interop io(q);
+  std::vector<float> a{0.0f, 9.0f, 1.0f, 9.0f, 2.0f}, y(3, -1.0f);
+  crux_vm_vscosi_omp_offload_lp64(3, a.data(), 2, y.data(), 1, io.p);
+  for (int i = 0; i < 3; ++i) {
+    float want;
+    scalar::cos_s_la_gen(&a[2 * i], &want);  // the default accuracy is ha on the queue's stored mode
+    float ha;
+    scalar::cos_s_ha_fp64only(&a[2 * i], &ha);
+    EXPECT_TRUE(y[i] == ha || y[i] == want) << i;
+  }
+  std::vector<double> ad{1.0, 2.0}, yd(2);
+  const std::int64_t n = 2, m = 3;  // ep
+  CRUX_VM_VMDCOS_OMP_OFFLOAD_ILP64_(&n, ad.data(), yd.data(), &m, io.p);
+  for (int i = 0; i < 2; ++i) {
+    double want;
+    scalar::cos_d_ep_gen(&ad[i], &want);
+    EXPECT_EQ(yd[i], want) << i;
+  }
+  std::vector<std::complex<double>> za{{0.0, 0.0}}, zy(1);
+  crux_vm_vzcos_omp_offload_ilp64(1, za.data(), zy.data(), io.p);
+  EXPECT_EQ(zy[0].real(), 1.0);
+  float one = 1.0f, out = 7.0f;
+  crux_vm_vscos_omp_offload_lp64(1, &one, &out, nullptr);
+  EXPECT_EQ(out, 7.0f);
+}
+
+}  // namespace
