@@ -6,7 +6,9 @@
 # Every functor the host objects of one function define (external text
 # symbols directly in the scalar namespace) must have a library image
 # exporting the same mangled name, and every library image must have a host
-# copy: the kernels find the device copy under the host copy's name.
+# copy: the kernels find the device copy under the host copy's name.  A host
+# copy built per instruction set is an ifunc symbol (nm type i); its clones
+# and resolver (names with a '.' suffix) are not functors of their own.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/device_image_common.cmake)
 
@@ -18,7 +20,7 @@ foreach(o IN LISTS objects)
   crux_run_output(out ${NM} --defined-only --extern-only ${o})
   string(REPLACE "\n" ";" lines "${out}")
   foreach(l IN LISTS lines)
-    if(l MATCHES "^[0-9a-fA-F]* *[TW] (.+)$")
+    if(l MATCHES "^[0-9a-fA-F]* *[TWi] ([^.]+)$")
       set(s ${CMAKE_MATCH_1})
       crux_functor_ident("${s}" ident)
       if(ident)

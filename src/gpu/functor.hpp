@@ -28,7 +28,8 @@ struct scalar_signature<int (*)(Args...) noexcept> : scalar_signature<int (*)(Ar
 } // namespace veld::crux::vm::detail::gpu::zanth
 
 // A tag whose apply calls `callee` (the exported scalar functor, or an inline
-// body of the same computation that the kernel loops can inline).
+// body of the same computation that the kernel loops can inline); `body`
+// points to it for the host's two-pass chunk loops (gpu/host_chunk.hpp).
 #define CRUX_VM_GPU_FUNCTOR_TAG_CALLING(name, callee)                                                     \
     namespace veld::crux::vm::detail::gpu::zanth::functor {                                              \
     struct name {                                                                                        \
@@ -36,6 +37,7 @@ struct scalar_signature<int (*)(Args...) noexcept> : scalar_signature<int (*)(Ar
         using in_type = typename signature::in_type;                                                     \
         using out_type = typename signature::out_type;                                                   \
         static constexpr int inputs = signature::inputs;                                                 \
+        static constexpr auto body = &callee;                                                            \
         template <typename... P>                                                                         \
         __attribute__((always_inline)) static inline int apply(P... p) {                                 \
             return callee(p...);                                                                         \

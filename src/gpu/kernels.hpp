@@ -3,6 +3,8 @@
 // y[i] = f(a[i], b[i], ...).  The launchers (gpu/launchers.hpp) wrap these
 // bodies in their kernels:
 //   plain     work item i: f(a + i, b + i, ..., y + i), status dropped
+//   (on the host runtime the plain and unrolled kernels of one input run
+//   whole chunks of work items as two-pass blocks, gpu/host_chunk.hpp)
 //   unrolled  work item i: elements U*i .. U*i+U-1 through private copies,
 //             all loads before all stores (so in-place calls work)
 //   strided   work item i: positions from the strider, status recorded in
@@ -22,6 +24,7 @@
 
 #include <veld/crux/vm/enums.hpp>
 
+#include "gpu/host_chunk.hpp"
 #include "gpu/scalar_error_handler.hpp"
 #include "records/input.hpp"
 
@@ -133,6 +136,32 @@ struct kernel {
             (void)gpu::zanth::call_at<F, N>(p, at, &y[u], std::make_index_sequence<N>{});
         }
         y.store(i, gout);
+    }
+
+    // On the host runtime: work items [b, e) as two-pass blocks over the
+    // tag's body (one input; other tags keep the per-item loop above).
+    __attribute__((always_inline)) void crux_host_chunk(std::size_t b, std::size_t e) const
+        requires(N == 1 && gpu::zanth::has_body<F>)
+    {
+        gpu::zanth::host_chunk<F>(in[0], out, b * U, e * U);
+    }
+};
+
+// Fast-path kernel of one element per work item.
+template <typename Kind, typename Tin, typename Tout, typename F>
+struct plain_kernel {
+    static constexpr int N = Kind::inputs;
+    gpu::zanth::input_ptrs<N, Tin> in;
+    Tout* out;
+
+    plain_kernel(const gpu::zanth::input_ptrs<N, Tin>& in_, Tout* out_) : in(in_), out(out_) {}
+
+    void operator()(sycl::id<1> i) const { gpu::zanth::plain_item<F, N>(in, out, i[0]); }
+
+    __attribute__((always_inline)) void crux_host_chunk(std::size_t b, std::size_t e) const
+        requires(N == 1 && gpu::zanth::has_body<F>)
+    {
+        gpu::zanth::host_chunk<F>(in[0], out, b, e);
     }
 };
 

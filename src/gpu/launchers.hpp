@@ -9,7 +9,7 @@
 // Each stages what it must (after the call's dependency events), submits one
 // command group whose kernel calls the functor tag F per element, and
 // releases its staged copies after the kernel.  The kernel of each launcher is
-// the work-item lambda of its command group (or the unroll class), so every
+// the work-item lambda of its command group (or the fast path's classes), so every
 // kind, element type and functor tag has kernels of its own.
 //
 // Shared rules of the three:
@@ -167,10 +167,8 @@ sycl::event launch(const input::typed_vxx<Tin, Tout>& record, TuningInfo tuning,
                 return;
             }
         }
-        cgh.parallel_for(sycl::range<1>(n), [in, out, tag](sycl::id<1> i) {
-            (void)tag;
-            plain_item<F, N>(in, out, i[0]);
-        });
+        (void)tag;
+        cgh.parallel_for(sycl::range<1>(n), unroll::usm::linear::plain_kernel<Kind, Tin, Tout, F>(in, out));
     });
     staged.launched(e);
     return e;

@@ -27,6 +27,19 @@ class complex;
 // reach the baseline build, whose fused multiply-adds are library calls.
 #define CRUX_SCALAR_INLINE inline __attribute__((always_inline))
 
+// The exported host copies of the scalar functors run their body through
+// impl::per_isa<&body>, which is built for the x86-64 baseline and for
+// AVX2+FMA and AVX-512 and chosen when the library is loaded (a local GNU
+// ifunc): the explicit fused multiply-adds are then instructions, not library
+// calls.  Same bits in every copy (fma is exact either way, and contraction
+// stays off).  The exported functor itself stays one plain function, so its
+// address still names it.  Device builds and other compilers get one copy.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+#define CRUX_SCALAR_PER_ISA __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#else
+#define CRUX_SCALAR_PER_ISA
+#endif
+
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
 
 using int8_t = __INT8_TYPE__;
@@ -92,6 +105,13 @@ inline constexpr int kStatusDomain = 0x1;
 inline constexpr int kStatusSingularity = 0x2;
 inline constexpr int kStatusOverflow = 0x4;
 inline constexpr int kStatusUnderflow = 0x8;
+
+// ---- exported host copies ------------------------------------------------------
+// Body(in, out), built per instruction set (see CRUX_SCALAR_PER_ISA).
+template <auto Body, class In, class Out>
+CRUX_SCALAR_PER_ISA int per_isa(const In* in, Out* out) {
+  return Body(in, out);
+}
 
 }  // namespace impl
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar

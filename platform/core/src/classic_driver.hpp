@@ -34,7 +34,7 @@ const K& pick_kernels(const K& baseline, const K* avx2, const K* avx512) {
 
 namespace driver {
 
-constexpr int64_t kBlock = 512;                       // elements per kernel call
+constexpr int64_t kBlock = kBlockLimit;               // elements per kernel call
 constexpr int kBlocksPerChunk = 16;                   // blocks per pool work item
 constexpr int64_t kChunk = kBlock * kBlocksPerChunk;  // elements per pool work item
 constexpr int64_t kParallelMin = int64_t(1) << 16;    // smallest call split over threads

@@ -64,6 +64,7 @@
 #include <type_traits>
 
 #include "crux_core.h"
+#include "internal/two_pass.hpp"
 
 #ifndef CRUX_CORE_ISA
 #define CRUX_CORE_ISA 1
@@ -87,6 +88,9 @@ using block_kernel = int (*)(const void* const* in, void* out, int64_t len);
 struct classic_kernels {
   block_kernel la, ha, ep;
 };
+
+// Most elements one kernel call computes (the driver's block).
+inline constexpr int64_t kBlockLimit = 512;
 
 inline namespace CRUX_CORE_ISA_NS {
 
@@ -112,13 +116,19 @@ struct routine_traits<int (*)(const A*, const B*, Y*)> {
 template <class A, class B, class Y>
 struct routine_traits<int (*)(const A*, const B*, Y*) noexcept> : routine_traits<int (*)(const A*, const B*, Y*)> {};
 
-// The vectorisable loop over one block.
+// The vectorisable loop over one block.  A routine with a main pass (the
+// library's scalar bodies register theirs) runs two-pass: the vectorised main
+// pass over the block, then the full routine on the flagged elements.
 template <auto F>
 int classic_block(const void* const* in, void* out, int64_t len) {
   using tr = routine_traits<decltype(F)>;
+  namespace scalar = ::veld::crux::vm::detail::gpu::zanth::scalar::impl;
+  static_assert(kBlockLimit <= scalar::kTwoPassBlock, "a block fits one two-pass block");
   typename tr::out* __restrict y = static_cast<typename tr::out*>(out);
   int status = 0;
-  if constexpr (tr::inputs == 1) {
+  if constexpr (scalar::main_pass<F>::present) {
+    return scalar::two_pass<F>(static_cast<const typename tr::in0*>(in[0]), y, len);
+  } else if constexpr (tr::inputs == 1) {
     const typename tr::in0* __restrict a = static_cast<const typename tr::in0*>(in[0]);
     for (int64_t i = 0; i < len; ++i) status |= F(a + i, y + i);
   } else {

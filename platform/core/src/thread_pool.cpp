@@ -21,6 +21,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -49,7 +50,7 @@ constexpr int kSpin = 1024;
 // each woken worker as many more while items remain.
 constexpr int kWakeFanOut = 2;
 
-int processors_available() {
+int processors_on_affinity() {
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof set, &set) != 0) {
@@ -58,6 +59,23 @@ int processors_available() {
   }
   int n = CPU_COUNT(&set);
   return n > 0 ? n : 1;
+}
+
+// Threads the classic functions may use, the caller included: the processors
+// this process may run on, or CRUX_CORE_THREADS when it is set to a number
+// from 1 (no pool: every call runs on its calling thread) to kMaxThreads.
+// Read once, on the first call that asks.
+int processors_available() {
+  static const int n = [] {
+    int avail = processors_on_affinity();
+    if (const char* want = std::getenv("CRUX_CORE_THREADS")) {
+      char* end = nullptr;
+      const long v = std::strtol(want, &end, 10);
+      if (end != want && *end == '\0' && v >= 1) avail = v > kMaxThreads ? kMaxThreads : static_cast<int>(v);
+    }
+    return avail;
+  }();
+  return n;
 }
 
 static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) && std::atomic<uint32_t>::is_always_lock_free);

@@ -91,9 +91,10 @@ class pool {
       for (unsigned i = 0; i < copies; ++i) q_.push_back(tk);
       queued_.fetch_add(static_cast<int>(copies), std::memory_order_release);
     }
-    const int sleeping = sleeping_.load(std::memory_order_acquire);
+    wake_.fetch_add(1, std::memory_order_seq_cst);
+    const int sleeping = sleeping_.load(std::memory_order_seq_cst);
     const unsigned wake = std::min<unsigned>(copies, sleeping > 0 ? static_cast<unsigned>(sleeping) : 0u);
-    for (unsigned i = 0; i < wake; ++i) cv_.notify_one();
+    for (unsigned i = 0; i < wake; ++i) wake_.notify_one();
   }
 
  private:
@@ -126,13 +127,15 @@ class pool {
         }
       } while (!got && std::chrono::steady_clock::now() < until);
       if (!got) {
-        std::unique_lock lk(m_);
-        sleeping_.fetch_add(1, std::memory_order_acq_rel);
-        cv_.wait(lk, [&] { return !q_.empty(); });
-        sleeping_.fetch_sub(1, std::memory_order_acq_rel);
-        tk = std::move(q_.front());
-        q_.pop_front();
-        queued_.fetch_sub(1, std::memory_order_relaxed);
+        // Sleep on the wake word (a futex), not under the queue's lock: a
+        // woken worker takes a ticket without first queueing for the mutex.
+        sleeping_.fetch_add(1, std::memory_order_seq_cst);
+        for (;;) {
+          const std::uint32_t w = wake_.load(std::memory_order_seq_cst);
+          if (queued_.load(std::memory_order_seq_cst) > 0 && try_pop(tk)) break;
+          wake_.wait(w, std::memory_order_seq_cst);
+        }
+        sleeping_.fetch_sub(1, std::memory_order_seq_cst);
       }
       run(tk);
     }
@@ -140,9 +143,9 @@ class pool {
 
   unsigned nthreads_ = 0;
   std::vector<std::thread> threads_;
-  std::mutex m_;
-  std::condition_variable cv_;
+  std::mutex m_;  // guards q_ only
   std::deque<ticket> q_;
+  std::atomic<std::uint32_t> wake_{0};  // bumped by every post
   std::atomic<int> queued_{0};
   std::atomic<int> sleeping_{0};
 };

@@ -5,8 +5,8 @@
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
 
-int exp_c_ep_gen(const std::complex<float>* a, std::complex<float>* y) { return impl::exp_c_ep_gen_body(a, y); }
-int exp_c_la_gen(const std::complex<float>* a, std::complex<float>* y) { return impl::exp_c_la_gen_body(a, y); }
-int exp_c_ha_gen(const std::complex<float>* a, std::complex<float>* y) { return impl::exp_c_ha_gen_body(a, y); }
+int exp_c_ep_gen(const std::complex<float>* a, std::complex<float>* y) { return impl::per_isa<&impl::exp_c_ep_gen_body>(a, y); }
+int exp_c_la_gen(const std::complex<float>* a, std::complex<float>* y) { return impl::per_isa<&impl::exp_c_la_gen_body>(a, y); }
+int exp_c_ha_gen(const std::complex<float>* a, std::complex<float>* y) { return impl::per_isa<&impl::exp_c_ha_gen_body>(a, y); }
 
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar

@@ -21,6 +21,9 @@
 // docs/measurements/accuracy.txt): ep 1.69e7 ulp (28.0 correct bits), la 1.59
 // ulp (gen and nolut), ha 0.88 ulp.
 //
+// Main pass (internal/two_pass.hpp): each method with its large-argument
+// test turned into the flag (kMainOnly); flagged elements run the full body.
+//
 // Inline bodies: impl::<variant>_body, which the kernel loops inline; the
 // exported functors (exp_d.cpp) call them.  Everything here has internal
 // linkage, so each including translation unit (each functor source, and
@@ -29,6 +32,7 @@
 
 #include "internal/numeric.hpp"
 #include "internal/prelude.hpp"
+#include "internal/two_pass.hpp"
 #include "functions/exp/scalar/exp_impl.hpp"
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
@@ -97,6 +101,9 @@ CRUX_SCALAR_INLINE int large_argument(double x, uint32_t hi, uint32_t lo, double
   return impl::status_from_code(code);
 }
 
+// With kMainOnly the methods store the main-range result and return whether
+// the argument is beyond it (the full body's branch, as a flag).
+template <bool kMainOnly = false>
 CRUX_SCALAR_INLINE int exp_d_ep(const double* in, double* out) {
   constexpr double c6 = f64_from_bits(0x3F56DD9818211AF0ull);
   constexpr double c5 = f64_from_bits(0x3F8126FABABD1CF2ull);
@@ -122,11 +129,16 @@ CRUX_SCALAR_INLINE int exp_d_ep(const double* in, double* out) {
   q = fma(q, r, c1);
   const double p = fma(q, r, c0);
   const double y = fma(s, p, s);
+  if constexpr (kMainOnly) {
+    *out = y;
+    return impl::fabs(xf) > kMainLimitFloat;
+  }
   if (impl::fabs(xf) > kMainLimitFloat) return large_argument(x, hi, lo, p, out);
   *out = y;
   return 0;
 }
 
+template <bool kMainOnly = false>
 CRUX_SCALAR_INLINE int exp_d_la(const impl::_zop_dp_union_t* tbl, const double* in, double* out) {
   constexpr double c5 = f64_from_bits(0x3F8111175064CCB0ull);
   constexpr double c4 = f64_from_bits(0x3FA5555D88783C48ull);
@@ -140,7 +152,7 @@ CRUX_SCALAR_INLINE int exp_d_la(const impl::_zop_dp_union_t* tbl, const double* 
   const float t = fmaf(xf, kLog2EFloat, kShifterLa);
   const uint32_t u = bits(t);                        // 0x48C07FE0 + N
   const double n = static_cast<double>(t - kShifterLa);  // N/32
-  const uint64_t e = tbl[u & 31u].w;
+  const uint64_t e = tbl[static_cast<uint64_t>(u & 31u)].w;
   // Index bits cancel against the entry's copy; 1023 + floor(N/32) lands in
   // the exponent field.
   const uint32_t hi = (u << 15) ^ static_cast<uint32_t>(e >> 32);
@@ -154,11 +166,16 @@ CRUX_SCALAR_INLINE int exp_d_la(const impl::_zop_dp_union_t* tbl, const double* 
   q = fma(q, r, c1);
   const double p = fma(q, r, c0);
   const double y = fma(s, p, s);
+  if constexpr (kMainOnly) {
+    *out = y;
+    return impl::fabs(xf) > kMainLimitFloat;
+  }
   if (impl::fabs(xf) > kMainLimitFloat) return large_argument(x, hi, lo, p, out);
   *out = y;
   return 0;
 }
 
+template <bool kMainOnly = false>
 CRUX_SCALAR_INLINE int exp_d_ha(const double* in, double* out) {
   constexpr double c9 = f64_from_bits(0x3EC722BCCC270959ull);
   constexpr double c8 = f64_from_bits(0x3EFA072E44B58159ull);
@@ -191,6 +208,10 @@ CRUX_SCALAR_INLINE int exp_d_ha(const double* in, double* out) {
   const uint32_t lo = odd & kSqrt2Low;
   const double s = f64_from_words(hi, lo);
   const double y = fma(s, p, s);
+  if constexpr (kMainOnly) {
+    *out = y;
+    return !(impl::fabs(x) < kMainLimitHa || x != x);
+  }
   if (impl::fabs(x) < kMainLimitHa || x != x) {
     *out = y;
     return 0;
@@ -202,6 +223,14 @@ CRUX_SCALAR_INLINE int exp_d_ep_gen_body(const double* in, double* out) { return
 CRUX_SCALAR_INLINE int exp_d_la_gen_body(const double* in, double* out) { return exp_d_la(impl::__dexp_la_Tbl_exp, in, out); }
 CRUX_SCALAR_INLINE int exp_d_la_nolut_body(const double* in, double* out) { return exp_d_la(impl::__dexp_la_Tbl_exp_nolut, in, out); }
 CRUX_SCALAR_INLINE int exp_d_ha_gen_body(const double* in, double* out) { return exp_d_ha(in, out); }
+CRUX_SCALAR_INLINE int exp_d_ep_main(const double* in, double* out) { return exp_d_ep<true>(in, out); }
+CRUX_SCALAR_INLINE int exp_d_la_gen_main(const double* in, double* out) {
+  return exp_d_la<true>(impl::__dexp_la_Tbl_exp, in, out);
+}
+CRUX_SCALAR_INLINE int exp_d_la_nolut_main(const double* in, double* out) {
+  return exp_d_la<true>(impl::__dexp_la_Tbl_exp_nolut, in, out);
+}
+CRUX_SCALAR_INLINE int exp_d_ha_main(const double* in, double* out) { return exp_d_ha<true>(in, out); }
 
 }  // namespace
 }  // namespace exp_d_method
@@ -211,5 +240,9 @@ using exp_d_method::exp_d_ep_gen_body;
 using exp_d_method::exp_d_la_gen_body;
 using exp_d_method::exp_d_la_nolut_body;
 using exp_d_method::exp_d_ha_gen_body;
+CRUX_SCALAR_MAIN_PASS(exp_d_ep_gen_body, exp_d_method::exp_d_ep_main)
+CRUX_SCALAR_MAIN_PASS(exp_d_la_gen_body, exp_d_method::exp_d_la_gen_main)
+CRUX_SCALAR_MAIN_PASS(exp_d_la_nolut_body, exp_d_method::exp_d_la_nolut_main)
+CRUX_SCALAR_MAIN_PASS(exp_d_ha_gen_body, exp_d_method::exp_d_ha_main)
 }  // namespace impl
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar

@@ -5,8 +5,8 @@
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
 
-int exp_s_ep_gen(const float* in, float* out) { return impl::exp_s_ep_gen_body(in, out); }
-int exp_s_la_gen(const float* in, float* out) { return impl::exp_s_la_gen_body(in, out); }
-int exp_s_ha_gen(const float* in, float* out) { return impl::exp_s_ha_gen_body(in, out); }
+int exp_s_ep_gen(const float* in, float* out) { return impl::per_isa<&impl::exp_s_ep_gen_body>(in, out); }
+int exp_s_la_gen(const float* in, float* out) { return impl::per_isa<&impl::exp_s_la_gen_body>(in, out); }
+int exp_s_ha_gen(const float* in, float* out) { return impl::per_isa<&impl::exp_s_ha_gen_body>(in, out); }
 
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar

@@ -16,6 +16,9 @@
 // docs/measurements/accuracy.txt): ep 25.7 ulp (18.3 correct bits), la and ha
 // 0.86 ulp: every float.
 //
+// Main pass (internal/two_pass.hpp): the one-step range, |x| <= 87.34; the
+// block loops run the full body only on the other elements.
+//
 // Inline bodies: impl::<variant>_body, which the kernel loops inline; the
 // exported functors (exp_s.cpp) call them.  Everything here has internal
 // linkage, so each including translation unit (each functor source, and
@@ -24,6 +27,7 @@
 
 #include "internal/numeric.hpp"
 #include "internal/prelude.hpp"
+#include "internal/two_pass.hpp"
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
 namespace exp_s_method {
@@ -47,9 +51,16 @@ constexpr uint32_t kSqrt2Mask = numeric::kSqrt2MaskF;     // bit 22 ^ mantissa o
 constexpr uint32_t kOneStepLimit = 0x42AEAC4Fu;  // 87.33654, just below 126*ln2
 constexpr uint32_t kTwoStepLimit = 0x432EAC4Fu;  // 174.67308, just below 252*ln2
 
+// The reduction and the polynomial, shared by both scalings: p = e^r - 1
+// (plus the sqrt(2) correction for odd N), u the bits of the shifted value,
+// odd all ones for odd N.
+struct reduced {
+  float p;
+  uint32_t u, odd;
+};
+
 template <bool kTwoPartLn2>
-CRUX_SCALAR_INLINE int exp_s_kernel(const float* in, float* out) {
-  const float x = *in;
+CRUX_SCALAR_INLINE reduced exp_s_reduce(float x) {
   const float t = fmaf(x, kLog2E, kShifter);
   const uint32_t u = bits(t);                     // 0x4AC000FE + N
   const float h = -(t - kShifter);                // -N/2, exact
@@ -67,17 +78,26 @@ CRUX_SCALAR_INLINE int exp_s_kernel(const float* in, float* out) {
   }
   q = fmaf(r, q, kC2);
   q = fmaf(r, q, kC1);
-  const float p = fmaf(r, q, k);                  // e^r - 1 (+ sqrt(2) correction)
+  return {fmaf(r, q, k), u, odd};                 // e^r - 1 (+ sqrt(2) correction)
+}
 
-  // One-step scale: 2^(N/2), or 2^((N-1)/2)*sqrt(2) for odd N.
-  const float s1 = f32_from_bits((u << 22) ^ (odd & kSqrt2Mask));
-  const float y1 = fmaf(p, s1, s1);
+// One-step scale: 2^(N/2), or 2^((N-1)/2)*sqrt(2) for odd N.
+CRUX_SCALAR_INLINE float exp_s_one_step(const reduced& d) {
+  const float s1 = f32_from_bits((d.u << 22) ^ (d.odd & kSqrt2Mask));
+  return fmaf(d.p, s1, s1);
+}
+
+template <bool kTwoPartLn2>
+CRUX_SCALAR_INLINE int exp_s_kernel(const float* in, float* out) {
+  const float x = *in;
+  const reduced d = exp_s_reduce<kTwoPartLn2>(x);
+  const float y1 = exp_s_one_step(d);
 
   // Two-step scale: E = 2^floor(N/4) and the rest in S.
-  const uint32_t v = u + 254u;
+  const uint32_t v = d.u + 254u;
   const uint32_t e_bits = (v << 21) & 0x7F800000u;
-  const float s2 = f32_from_bits(((v << 22) - e_bits) ^ (odd & kSqrt2Mask));
-  const float y2 = fmaf(p, s2, s2) * f32_from_bits(e_bits);
+  const float s2 = f32_from_bits(((v << 22) - e_bits) ^ (d.odd & kSqrt2Mask));
+  const float y2 = fmaf(d.p, s2, s2) * f32_from_bits(e_bits);
 
   // Select: one-step range, two-step range, NaN, saturation (underflow for
   // negative x, overflow for positive x).
@@ -94,9 +114,20 @@ CRUX_SCALAR_INLINE int exp_s_kernel(const float* in, float* out) {
   return impl::status_from_code(code);
 }
 
+// Main pass: the one-step range; everything beyond it (two-step scale,
+// saturation, NaN) is flagged for the full body.
+template <bool kTwoPartLn2>
+CRUX_SCALAR_INLINE int exp_s_main(const float* in, float* out) {
+  const float x = *in;
+  *out = exp_s_one_step(exp_s_reduce<kTwoPartLn2>(x));
+  return (bits(x) & 0x7FFFFFFFu) > kOneStepLimit;
+}
+
 CRUX_SCALAR_INLINE int exp_s_ep_gen_body(const float* in, float* out) { return exp_s_kernel<false>(in, out); }
 CRUX_SCALAR_INLINE int exp_s_la_gen_body(const float* in, float* out) { return exp_s_kernel<true>(in, out); }
 CRUX_SCALAR_INLINE int exp_s_ha_gen_body(const float* in, float* out) { return exp_s_kernel<true>(in, out); }
+CRUX_SCALAR_INLINE int exp_s_ep_main(const float* in, float* out) { return exp_s_main<false>(in, out); }
+CRUX_SCALAR_INLINE int exp_s_la_main(const float* in, float* out) { return exp_s_main<true>(in, out); }
 
 }  // namespace
 }  // namespace exp_s_method
@@ -105,5 +136,8 @@ namespace impl {
 using exp_s_method::exp_s_ep_gen_body;
 using exp_s_method::exp_s_la_gen_body;
 using exp_s_method::exp_s_ha_gen_body;
+CRUX_SCALAR_MAIN_PASS(exp_s_ep_gen_body, exp_s_method::exp_s_ep_main)
+CRUX_SCALAR_MAIN_PASS(exp_s_la_gen_body, exp_s_method::exp_s_la_main)
+CRUX_SCALAR_MAIN_PASS(exp_s_ha_gen_body, exp_s_method::exp_s_la_main)
 }  // namespace impl
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar

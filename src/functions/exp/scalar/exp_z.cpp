@@ -5,7 +5,7 @@
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
 
-int exp_z_ep_gen(const std::complex<double>* a, std::complex<double>* y) { return impl::exp_z_ep_gen_body(a, y); }
-int exp_z_la_gen(const std::complex<double>* a, std::complex<double>* y) { return impl::exp_z_la_gen_body(a, y); }
+int exp_z_ep_gen(const std::complex<double>* a, std::complex<double>* y) { return impl::per_isa<&impl::exp_z_ep_gen_body>(a, y); }
+int exp_z_la_gen(const std::complex<double>* a, std::complex<double>* y) { return impl::per_isa<&impl::exp_z_la_gen_body>(a, y); }
 
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar

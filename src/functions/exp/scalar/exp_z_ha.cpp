@@ -5,6 +5,6 @@
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
 
-int exp_z_ha_nolut(const std::complex<double>* a, std::complex<double>* y) { return impl::exp_z_ha_nolut_body(a, y); }
+int exp_z_ha_nolut(const std::complex<double>* a, std::complex<double>* y) { return impl::per_isa<&impl::exp_z_ha_nolut_body>(a, y); }
 
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar

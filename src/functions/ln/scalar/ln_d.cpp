@@ -5,10 +5,10 @@
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
 
-int ln_d_ep_gen(const double* a, double* r) { return impl::ln_d_ep_gen_body(a, r); }
-int ln_d_la_gen(const double* a, double* r) { return impl::ln_d_la_gen_body(a, r); }
-int ln_d_ha_gen(const double* a, double* r) { return impl::ln_d_ha_gen_body(a, r); }
-int ln_d_ep_nolut(const double* a, double* r) { return impl::ln_d_ep_nolut_body(a, r); }
-int ln_d_la_nolut(const double* a, double* r) { return impl::ln_d_la_nolut_body(a, r); }
+int ln_d_ep_gen(const double* a, double* r) { return impl::per_isa<&impl::ln_d_ep_gen_body>(a, r); }
+int ln_d_la_gen(const double* a, double* r) { return impl::per_isa<&impl::ln_d_la_gen_body>(a, r); }
+int ln_d_ha_gen(const double* a, double* r) { return impl::per_isa<&impl::ln_d_ha_gen_body>(a, r); }
+int ln_d_ep_nolut(const double* a, double* r) { return impl::per_isa<&impl::ln_d_ep_nolut_body>(a, r); }
+int ln_d_la_nolut(const double* a, double* r) { return impl::per_isa<&impl::ln_d_la_nolut_body>(a, r); }
 
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar

@@ -14,6 +14,10 @@
 // are scaled by 2^60 and evaluated through a 65-row table of reciprocals
 // 1/(1 + j/64) with head/tail logarithms and a degree-8 polynomial.
 //
+// The main pass (internal/two_pass.hpp) computes the main path alone and
+// flags every other input for the full body. Table reads use 64-bit indices
+// and the split-point choice is an index, not a branch, so it vectorises.
+//
 // The nolut functors compute exactly what the gen functors compute; every
 // functor reads its own copies of the data.
 //
@@ -28,6 +32,7 @@
 #pragma once
 
 #include "internal/prelude.hpp"
+#include "internal/two_pass.hpp"
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
 namespace ln_d_method {
@@ -161,7 +166,8 @@ CRUX_SCALAR_INLINE double ln_d_special(double x, const double* tab, int& code) {
   return f64_from_bits(0x7ff8000000000000ull);
 }
 
-template <Level L>
+// With kMainOnly: the main-path result, and whether x is off the main path.
+template <Level L, bool kMainOnly = false>
 CRUX_SCALAR_INLINE int ln_d(const double* a, double* res, const internal_dln_ep_data_t& d, const double* tab) {
   const double x = *a;
   const uint64_t u = bits(x);
@@ -175,7 +181,7 @@ CRUX_SCALAR_INLINE int ln_d(const double* a, double* res, const internal_dln_ep_
   const float rrf = (rf + 0x1.8p23f) - 0x1.8p23f;
   const double rr = static_cast<double>(rrf);
   const double r = fma(md, rr, -1.0);  // exact
-  const int k = static_cast<int>(rrf) - 512;
+  const int64_t k = static_cast<int64_t>(static_cast<int32_t>(rrf)) - 512;
   const double e_raw = static_cast<double>(u >> 52);
 
   const double r2 = r * r;
@@ -200,12 +206,16 @@ CRUX_SCALAR_INLINE int ln_d(const double* a, double* res, const internal_dln_ep_
     y = ((b + rl) + s) + sum;
   } else {
     // The reduced argument is the significand or half of it, whichever is nearer 1.
-    const double e = rr > d.split_point ? e_raw - d.exponent_bias[0] : e_raw - d.exponent_bias[1];
+    const double e = e_raw - d.exponent_bias[static_cast<uint64_t>(!(rr > d.split_point))];
     const double t = d.log_table[k];
     const double l = e * d.ln2;
     y = ((r + s) + t) + l;
   }
 
+  if constexpr (kMainOnly) {
+    *res = y;
+    return !main_path;
+  }
   int code = 0;
   if (!main_path) y = ln_d_special(x, tab, code);
   *res = y;
@@ -228,6 +238,20 @@ CRUX_SCALAR_INLINE int ln_d_la_nolut_body(const double* a, double* r) {
   return ln_d<Level::la>(a, r, impl::internal_dln_la_nolut_data, impl::__dln_la_nolut_CoutTab);
 }
 
+template <Level L>
+CRUX_SCALAR_INLINE int ln_d_main(const double* a, double* r, const internal_dln_ep_data_t& d) {
+  return ln_d<L, true>(a, r, d, nullptr);
+}
+CRUX_SCALAR_INLINE int ln_d_ep_gen_main(const double* a, double* r) { return ln_d_main<Level::ep>(a, r, impl::internal_dln_ep_data); }
+CRUX_SCALAR_INLINE int ln_d_la_gen_main(const double* a, double* r) { return ln_d_main<Level::la>(a, r, impl::internal_dln_la_data); }
+CRUX_SCALAR_INLINE int ln_d_ha_gen_main(const double* a, double* r) { return ln_d_main<Level::ha>(a, r, impl::internal_dln_ha_data); }
+CRUX_SCALAR_INLINE int ln_d_ep_nolut_main(const double* a, double* r) {
+  return ln_d_main<Level::ep>(a, r, impl::internal_dln_ep_nolut_data);
+}
+CRUX_SCALAR_INLINE int ln_d_la_nolut_main(const double* a, double* r) {
+  return ln_d_main<Level::la>(a, r, impl::internal_dln_la_nolut_data);
+}
+
 }  // namespace
 }  // namespace ln_d_method
 
@@ -237,5 +261,10 @@ using ln_d_method::ln_d_la_gen_body;
 using ln_d_method::ln_d_ha_gen_body;
 using ln_d_method::ln_d_ep_nolut_body;
 using ln_d_method::ln_d_la_nolut_body;
+CRUX_SCALAR_MAIN_PASS(ln_d_ep_gen_body, ln_d_method::ln_d_ep_gen_main)
+CRUX_SCALAR_MAIN_PASS(ln_d_la_gen_body, ln_d_method::ln_d_la_gen_main)
+CRUX_SCALAR_MAIN_PASS(ln_d_ha_gen_body, ln_d_method::ln_d_ha_gen_main)
+CRUX_SCALAR_MAIN_PASS(ln_d_ep_nolut_body, ln_d_method::ln_d_ep_nolut_main)
+CRUX_SCALAR_MAIN_PASS(ln_d_la_nolut_body, ln_d_method::ln_d_la_nolut_main)
 }  // namespace impl
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar

@@ -5,8 +5,8 @@
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
 
-int ln_h_ep_gen(const sycl::half* a, sycl::half* r) { return impl::ln_h_ep_gen_body(a, r); }
-int ln_h_la_gen(const sycl::half* a, sycl::half* r) { return impl::ln_h_la_gen_body(a, r); }
-int ln_h_ha_gen(const sycl::half* a, sycl::half* r) { return impl::ln_h_ha_gen_body(a, r); }
+int ln_h_ep_gen(const sycl::half* a, sycl::half* r) { return impl::per_isa<&impl::ln_h_ep_gen_body>(a, r); }
+int ln_h_la_gen(const sycl::half* a, sycl::half* r) { return impl::per_isa<&impl::ln_h_la_gen_body>(a, r); }
+int ln_h_ha_gen(const sycl::half* a, sycl::half* r) { return impl::per_isa<&impl::ln_h_ha_gen_body>(a, r); }
 
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar

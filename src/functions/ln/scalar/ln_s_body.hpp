@@ -14,7 +14,9 @@
 // degree-8 polynomial in the small remainder.
 //
 // Both paths are computed for every element and the result is selected
-// (compute, then select), so the kernel loops vectorise.
+// (compute, then select), so the kernel loops vectorise. The main pass
+// (internal/two_pass.hpp) computes the main path alone and flags every other
+// input, so block loops run the special path only where it is needed.
 //
 // The nofp64 functors compute exactly what the gen functors compute; every
 // functor reads its own copy of the table.
@@ -32,6 +34,7 @@
 
 #include "internal/numeric.hpp"
 #include "internal/prelude.hpp"
+#include "internal/two_pass.hpp"
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
 namespace ln_s_method {
@@ -166,7 +169,8 @@ CRUX_LN_S_INLINE float ln_s_special(float x, const float* tab, int& status) {
   return y;
 }
 
-template <Level L>
+// With kMainOnly: the main-path result, and whether x is off the main path.
+template <Level L, bool kMainOnly = false>
 CRUX_LN_S_INLINE int ln_s(const float* a, float* res, const float* tab) {
   const float x = *a;
   const uint32_t u = bits(x);
@@ -189,6 +193,10 @@ CRUX_LN_S_INLINE int ln_s(const float* a, float* res, const float* tab) {
     y = fmaf(ef, kMainLn2Hi, y);
   }
 
+  if constexpr (kMainOnly) {
+    *res = y;
+    return !main_path;
+  }
   int special_status;
   const float ys = ln_s_special(x, tab, special_status);
   *res = main_path ? y : ys;
@@ -201,6 +209,10 @@ CRUX_LN_S_INLINE int ln_s_ha_gen_body(const float* a, float* r) { return ln_s<Le
 CRUX_LN_S_INLINE int ln_s_ep_nofp64_body(const float* a, float* r) { return ln_s<Level::ep>(a, r, impl::__sln_ep_nofp64_CoutTab); }
 CRUX_LN_S_INLINE int ln_s_la_nofp64_body(const float* a, float* r) { return ln_s<Level::la>(a, r, impl::__sln_la_nofp64_CoutTab); }
 CRUX_LN_S_INLINE int ln_s_ha_nofp64_body(const float* a, float* r) { return ln_s<Level::ha>(a, r, impl::__sln_ha_nofp64_CoutTab); }
+// The main path reads no table.
+CRUX_LN_S_INLINE int ln_s_ep_main(const float* a, float* r) { return ln_s<Level::ep, true>(a, r, nullptr); }
+CRUX_LN_S_INLINE int ln_s_la_main(const float* a, float* r) { return ln_s<Level::la, true>(a, r, nullptr); }
+CRUX_LN_S_INLINE int ln_s_ha_main(const float* a, float* r) { return ln_s<Level::ha, true>(a, r, nullptr); }
 
 #undef CRUX_LN_S_INLINE
 
@@ -214,5 +226,11 @@ using ln_s_method::ln_s_ha_gen_body;
 using ln_s_method::ln_s_ep_nofp64_body;
 using ln_s_method::ln_s_la_nofp64_body;
 using ln_s_method::ln_s_ha_nofp64_body;
+CRUX_SCALAR_MAIN_PASS(ln_s_ep_gen_body, ln_s_method::ln_s_ep_main)
+CRUX_SCALAR_MAIN_PASS(ln_s_la_gen_body, ln_s_method::ln_s_la_main)
+CRUX_SCALAR_MAIN_PASS(ln_s_ha_gen_body, ln_s_method::ln_s_ha_main)
+CRUX_SCALAR_MAIN_PASS(ln_s_ep_nofp64_body, ln_s_method::ln_s_ep_main)
+CRUX_SCALAR_MAIN_PASS(ln_s_la_nofp64_body, ln_s_method::ln_s_la_main)
+CRUX_SCALAR_MAIN_PASS(ln_s_ha_nofp64_body, ln_s_method::ln_s_ha_main)
 }  // namespace impl
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar

@@ -5,7 +5,7 @@
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
 
-int ln_z_ep_gen(const std::complex<double>* a, std::complex<double>* r) { return impl::ln_z_ep_gen_body(a, r); }
-int ln_z_la_gen(const std::complex<double>* a, std::complex<double>* r) { return impl::ln_z_la_gen_body(a, r); }
+int ln_z_ep_gen(const std::complex<double>* a, std::complex<double>* r) { return impl::per_isa<&impl::ln_z_ep_gen_body>(a, r); }
+int ln_z_la_gen(const std::complex<double>* a, std::complex<double>* r) { return impl::per_isa<&impl::ln_z_la_gen_body>(a, r); }
 
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar

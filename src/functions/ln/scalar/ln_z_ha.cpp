@@ -5,6 +5,6 @@
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
 
-int ln_z_ha_nolut(const std::complex<double>* a, std::complex<double>* res) { return impl::ln_z_ha_nolut_body(a, res); }
+int ln_z_ha_nolut(const std::complex<double>* a, std::complex<double>* res) { return impl::per_isa<&impl::ln_z_ha_nolut_body>(a, res); }
 
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar

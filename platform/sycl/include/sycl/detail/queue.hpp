@@ -33,9 +33,17 @@ struct unnamed_kernel {};
 #define CRUX_SYCL_KERNEL_LOOP_CLONES
 #endif
 
+// A kernel object may offer `void crux_host_chunk(std::size_t b, std::size_t
+// e) const`, which this runtime then calls for each chunk [b, e) of work items
+// in place of one call per item (a host extension: it must compute what the
+// items would, and a device compiler never sees it called).  The library's
+// linear kernels use it to run a chunk as two-pass blocks.
 template <class K>
 CRUX_SYCL_KERNEL_LOOP_CLONES void run_items(const K& k, std::size_t n, std::size_t b, std::size_t e) {
-  if constexpr (std::is_invocable_v<const K&, id<1>>) {
+  if constexpr (requires { k.crux_host_chunk(b, e); }) {
+    (void)n;
+    k.crux_host_chunk(b, e);
+  } else if constexpr (std::is_invocable_v<const K&, id<1>>) {
     (void)n;
 #if defined(__clang__)
 #pragma clang loop vectorize(assume_safety)
