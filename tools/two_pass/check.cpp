@@ -6,6 +6,10 @@
 // main pass or a loop:
 //
 //   crux_two_pass_check [--threads=N] [--doubles=N] [--ref=OLD/libcrux_sycl_vm.so]
+//                       [--only=TEXT] [--no-floats]
+//
+// --only keeps the variants whose name contains TEXT; --no-floats skips the
+// float variants (the exhaustive part).
 //
 // Checked:
 //   blocks   two_pass<body> over blocks of 512, built for baseline x86-64,
@@ -51,6 +55,12 @@ int g_threads = 8;
 long g_doubles = 1L << 24;
 void* g_ref_lib = nullptr;
 std::atomic<long> g_failures{0};
+std::string g_only;
+bool g_floats = true;
+
+bool wanted(const std::string& name, bool is_double) {
+  return (is_double || g_floats) && name.find(g_only) != std::string::npos;
+}
 
 template <class T>
 using one_fn = int (*)(const T*, T*);
@@ -148,6 +158,7 @@ using bits_t = std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>;
 // two_pass blocks of one variant at one instruction set.
 template <class T>
 void check_blocks(const char* isa, const char* name, int (*block)(const T*, T*, long)) {
+  if (!wanted(name, sizeof(T) == 8)) return;
   const one_fn<T> ref = reference<T>(name);
   const long before = g_failures.load();
   parallel(input_count<T>() / kBlock + 1, [&](uint64_t b, uint64_t e) {
@@ -175,6 +186,7 @@ void check_blocks(const char* isa, const char* name, int (*block)(const T*, T*, 
 // A path that maps n inputs to n outputs (core classic call or public API).
 template <class T, class Path>
 void check_path(const char* what, const char* name, Path path) {
+  if (!wanted(name, sizeof(T) == 8)) return;
   const one_fn<T> ref = reference<T>(name);
   const long before = g_failures.load();
   constexpr uint64_t kPiece = uint64_t(1) << 22;
@@ -264,8 +276,10 @@ int main(int argc, char** argv) {
     else if (!std::strncmp(argv[i], "--doubles=", 10)) g_doubles = std::atol(argv[i] + 10);
     else if (!std::strncmp(argv[i], "--ref=", 6)) ref = argv[i] + 6;
     else if (!std::strcmp(argv[i], "--core-only")) core_only = true;
+    else if (!std::strncmp(argv[i], "--only=", 7)) g_only = argv[i] + 7;
+    else if (!std::strcmp(argv[i], "--no-floats")) g_floats = false;
     else {
-      std::fprintf(stderr, "usage: %s [--threads=N] [--doubles=N] [--ref=LIB]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--threads=N] [--doubles=N] [--ref=LIB] [--only=TEXT] [--no-floats]\n", argv[0]);
       return 2;
     }
   }
@@ -302,7 +316,8 @@ int main(int argc, char** argv) {
   for (const char* isa : {"baseline", "avx2", "avx512"}) {
     if (!cpu_runs(isa)) continue;
     std::string cmd = "CRUX_CORE_ISA=" + std::string(isa) + " /proc/" + std::to_string(getpid()) + "/exe --core-only --threads=" +
-                      std::to_string(g_threads) + " --doubles=" + std::to_string(g_doubles) + (ref.empty() ? "" : " --ref=" + ref);
+                      std::to_string(g_threads) + " --doubles=" + std::to_string(g_doubles) + (ref.empty() ? "" : " --ref=" + ref) +
+                      (g_only.empty() ? "" : " --only=" + g_only) + (g_floats ? "" : " --no-floats");
     std::fflush(stdout);
     if (std::system(cmd.c_str()) != 0) g_failures.fetch_add(1);
   }

@@ -102,7 +102,11 @@ CRUX_SCALAR_INLINE int large_argument(double x, uint32_t hi, uint32_t lo, double
 }
 
 // With kMainOnly the methods store the main-range result and return whether
-// the argument is beyond it (the full body's branch, as a flag).
+// the argument is beyond it (the full body's branch, as a flag), or a NaN: a
+// NaN argument meets NaNs of its own making inside the method, and which
+// payload an operation passes on depends on the operand order the compiler
+// picks, which differs between vectorised and scalar code; the full body
+// keeps the functor's choice.
 template <bool kMainOnly = false>
 CRUX_SCALAR_INLINE int exp_d_ep(const double* in, double* out) {
   constexpr double c6 = f64_from_bits(0x3F56DD9818211AF0ull);
@@ -131,7 +135,7 @@ CRUX_SCALAR_INLINE int exp_d_ep(const double* in, double* out) {
   const double y = fma(s, p, s);
   if constexpr (kMainOnly) {
     *out = y;
-    return impl::fabs(xf) > kMainLimitFloat;
+    return !(impl::fabs(xf) <= kMainLimitFloat);  // NaN too: see below
   }
   if (impl::fabs(xf) > kMainLimitFloat) return large_argument(x, hi, lo, p, out);
   *out = y;
@@ -168,10 +172,15 @@ CRUX_SCALAR_INLINE int exp_d_la(const impl::_zop_dp_union_t* tbl, const double* 
   const double y = fma(s, p, s);
   if constexpr (kMainOnly) {
     *out = y;
-    return impl::fabs(xf) > kMainLimitFloat;
+    return !(impl::fabs(xf) <= kMainLimitFloat);  // NaN too: see below
   }
   if (impl::fabs(xf) > kMainLimitFloat) return large_argument(x, hi, lo, p, out);
-  *out = y;
+  // A NaN argument gives itself rounded to float and back (quiet, sign and
+  // leading payload kept).  The computation above meets two NaNs in its
+  // last fma, this one and the table's bits XORed into the scale, and which
+  // one an fma passes on depends on the operand order the compiler picks
+  // for an instruction set; this is the one the method has given here.
+  *out = (x != x) ? static_cast<double>(xf) : y;
   return 0;
 }
 
@@ -210,7 +219,7 @@ CRUX_SCALAR_INLINE int exp_d_ha(const double* in, double* out) {
   const double y = fma(s, p, s);
   if constexpr (kMainOnly) {
     *out = y;
-    return !(impl::fabs(x) < kMainLimitHa || x != x);
+    return !(impl::fabs(x) < kMainLimitHa);  // NaN too: see below
   }
   if (impl::fabs(x) < kMainLimitHa || x != x) {
     *out = y;
