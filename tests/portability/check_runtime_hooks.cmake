@@ -1,5 +1,6 @@
-# Fails when library code outside src/internal/runtime_hooks.hpp reaches the
-# SYCL runtime beyond standard SYCL 2020: its detail namespace or headers,
+# Fails when library code outside src/internal/runtime_hooks.hpp (sources,
+# public headers, templates of the generated glue) reaches the SYCL runtime
+# beyond standard SYCL 2020: its detail namespace or headers,
 # its extensions and their aspects, aspects by number, its registration
 # calls and records, or the host runtime's own configuration header.
 # Usage: cmake -DROOT=<source dir> -P check_runtime_hooks.cmake
@@ -17,7 +18,9 @@ set(patterns
   "crux_host_sycl")
 file(GLOB_RECURSE files
   ${ROOT}/src/*.hpp ${ROOT}/src/*.cpp ${ROOT}/src/*.h ${ROOT}/src/*.inc
-  ${ROOT}/include/*.hpp ${ROOT}/include/*.h)
+  ${ROOT}/include/*.hpp ${ROOT}/include/*.h
+  # templates of the generated function glue, which is library code too
+  ${ROOT}/cmake/function_layers/*.in)
 set(hooks ${ROOT}/src/internal/runtime_hooks.hpp)
 set(found "")
 foreach(f IN LISTS files)
