@@ -177,6 +177,7 @@ sycl::event run(const input::vxx& record, typename Kind::template linear_fn<CTin
         if (rec.out_ptrs.empty()) rec.report_logic_error("usm: index of output is too large");
         Tout* y = out_count != 0 ? stage_out.assign(rec.queue, out_count, rec.out_ptrs[0]) : rec.out_ptrs[0];
         run_classic<Kind, CTin, CTout>(rec, strided, n, s, a, y, classic_mode, handler, lin, inc, seq{});
+        stage_out.finish();  // a failed write-back throws
         return get_null_event();
     }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 
 #include <sycl/sycl.hpp>
 
@@ -49,15 +50,33 @@ public:
         return staged_ptr;
     }
 
-    // Copies a filled output back and frees the copy; never throws.  A copy
-    // whose copy-in failed holds no caller data and is never written back.
-    void write_back() noexcept {
+    // Copies a filled output back and frees the copy, reporting a failed
+    // write-back (the caller's array would be stale): the copy's error is
+    // thrown after the copy is freed.
+    void finish() {
+        if (const std::exception_ptr failure = copy_back_and_free()) std::rethrow_exception(failure);
+    }
+
+    // The same on the paths that are already failing (and in the
+    // destructor): never throws.  A copy whose copy-in failed holds no
+    // caller data and is never written back.
+    void write_back() noexcept { (void)copy_back_and_free(); }
+
+    bool is_output = false;
+    std::uint64_t count = 0;
+    T* user_ptr = nullptr;
+    T* staged_ptr = nullptr;
+    sycl::queue* queue = nullptr;
+
+private:
+    std::exception_ptr copy_back_and_free() noexcept {
+        std::exception_ptr failure;
         try {
             if (is_output && filled && user_ptr != nullptr && staged_ptr != nullptr) {
                 queue->memcpy(user_ptr, staged_ptr, count * sizeof(T)).wait_and_throw();
             }
         } catch (...) {
-            // The caller's array keeps what the failed copy left.
+            failure = std::current_exception();
         }
         if (staged_ptr != nullptr) {
             try {
@@ -68,15 +87,9 @@ public:
         }
         is_output = false;
         filled = false;
+        return failure;
     }
 
-    bool is_output = false;
-    std::uint64_t count = 0;
-    T* user_ptr = nullptr;
-    T* staged_ptr = nullptr;
-    sycl::queue* queue = nullptr;
-
-private:
     bool filled = false;
 };
 

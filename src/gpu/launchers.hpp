@@ -133,6 +133,14 @@ struct staged_arrays {
         out_wrapper.set_launch_event(e);
         status_wrapper.set_launch_event(e);
     }
+
+    // After the launch: writes the status array and the output back and
+    // frees them; a failed write-back throws (the inputs are released by the
+    // destructor either way).
+    void finish() {
+        status_wrapper.finish();
+        out_wrapper.finish();
+    }
 };
 
 namespace usm::linear {
@@ -171,6 +179,7 @@ sycl::event launch(const input::typed_vxx<Tin, Tout>& record, TuningInfo tuning,
         cgh.parallel_for(sycl::range<1>(n), unroll::usm::linear::plain_kernel<Kind, Tin, Tout, F>(in, out));
     });
     staged.launched(e);
+    staged.finish();
     return e;
 }
 
@@ -222,6 +231,7 @@ sycl::event launch(const input::typed_vxx<Tin, Tout>& record, TuningInfo, const 
     });
     staged.launched(e);
     if (dword != nullptr) word.merge(e);
+    staged.finish();
     return e;
 }
 

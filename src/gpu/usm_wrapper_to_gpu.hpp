@@ -9,7 +9,8 @@
 //
 // Order of use for one launch: construct the wrappers (inputs, outputs,
 // status array), assign each once, submit, store the kernel's event with
-// set_launch_event on every wrapper, leave the scope.  assign reads the
+// set_launch_event on every wrapper, finish the outputs (status array first),
+// leave the scope.  assign reads the
 // caller's array at once, so the caller must first let every command that
 // still writes it complete (see needs_staging).
 #pragma once
@@ -18,6 +19,7 @@
 #include <complex>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 
 #include <sycl/sycl.hpp>
 
@@ -86,24 +88,18 @@ public:
         launched = true;
     }
 
-    // Waits for the kernel, writes an output back, frees the copy.  Never
-    // throws: an error of the kernel stays with its event, which the caller
-    // holds.
-    void release() noexcept {
-        if (queue != nullptr && staged_ptr != nullptr) {
-            try {
-                launch_event.wait();
-                if (is_output && user_ptr != nullptr && launched)
-                    queue->memcpy(user_ptr, staged_ptr, count * sizeof(T)).wait();
-            } catch (...) {
-            }
-            is_output = false;
-            sycl::free(staged_ptr, *queue);
-            staged_ptr = nullptr;
-        }
-        launch_event = sycl::event();
-        launched = false;
+    // Waits for the kernel, writes an output back and frees the copy.  A
+    // write-back that fails would leave the caller's array stale without a
+    // word, so it is reported: finish throws the copy's error (the copy is
+    // freed first).  An error of the kernel itself stays with its event,
+    // which the caller holds.
+    void finish() {
+        if (const std::exception_ptr failure = write_back_and_free()) std::rethrow_exception(failure);
     }
+
+    // The same on the paths that are already failing (and in the
+    // destructor): never throws.
+    void release() noexcept { (void)write_back_and_free(); }
 
     bool is_output = false;
     std::uint64_t count = 0;
@@ -114,6 +110,28 @@ public:
     bool launched = false;
 
 private:
+    std::exception_ptr write_back_and_free() noexcept {
+        std::exception_ptr failure;
+        if (queue != nullptr && staged_ptr != nullptr) {
+            try {
+                launch_event.wait();
+                if (is_output && user_ptr != nullptr && launched)
+                    queue->memcpy(user_ptr, staged_ptr, count * sizeof(T)).wait_and_throw();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            is_output = false;
+            try {
+                sycl::free(staged_ptr, *queue);
+            } catch (...) {
+            }
+            staged_ptr = nullptr;
+        }
+        launch_event = sycl::event();
+        launched = false;
+        return failure;
+    }
+
     [[noreturn]] static void throw_no_memory() {
         throw veld::crux::invalid_argument("VM", "core::usm_wrapper", "nullptr on device malloc");
     }

@@ -4,8 +4,11 @@
 // address range to its kind, context and device, so a pointer is known as
 // device, host or shared memory only in the context that allocated it, as on
 // a device runtime; other pointers are unknown.
+#include <atomic>
 #include <map>
 #include <shared_mutex>
+
+#include <crux_host_sycl/config.hpp>
 
 #include <sycl/sycl.hpp>
 
@@ -89,4 +92,29 @@ std::shared_ptr<device_impl> usm_device(const void* p, const context_impl* ctx) 
   return a->dev;
 }
 
+// The failing destination range of the copy test hook; empty when unarmed.
+namespace {
+std::atomic<std::uintptr_t> g_fail_begin{0}, g_fail_end{0};
+}  // namespace
+
+void check_copy_destination(const void* dst, std::size_t bytes) {
+  const std::uintptr_t end = g_fail_end.load(std::memory_order_acquire);
+  if (end == 0) return;
+  const std::uintptr_t begin = g_fail_begin.load(std::memory_order_relaxed);
+  const auto d = reinterpret_cast<std::uintptr_t>(dst);
+  if (d < end && d + bytes > begin) throw_error(errc::runtime, "copy failed (test hook fail_copies_into)");
+}
+
 }  // namespace sycl::detail
+
+namespace crux_host_sycl {
+
+void fail_copies_into(const void* begin, std::size_t bytes) {
+  const auto b = reinterpret_cast<std::uintptr_t>(begin);
+  sycl::detail::g_fail_end.store(0, std::memory_order_release);
+  if (bytes == 0) return;
+  sycl::detail::g_fail_begin.store(b, std::memory_order_relaxed);
+  sycl::detail::g_fail_end.store(b + bytes, std::memory_order_release);
+}
+
+}  // namespace crux_host_sycl

@@ -45,6 +45,11 @@ std::size_t registered_image_count();
 // Number of threads that run kernels (the pool plus the waiting thread).
 unsigned worker_threads();
 
+// Test hook: every later copy command (queue or handler memcpy, copy) whose
+// destination overlaps [begin, begin + bytes) fails with a sycl::exception
+// (errc::runtime) in its event instead of copying; bytes 0 disarms it.
+void fail_copies_into(const void* begin, std::size_t bytes);
+
 }  // namespace crux_host_sycl
 
 #endif  // CRUX_HOST_SYCL_CONFIG_HPP

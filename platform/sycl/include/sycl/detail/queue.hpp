@@ -73,6 +73,10 @@ struct kernel_command final : command {
   void run(std::size_t b, std::size_t e) override { run_items(kernel, items, b, e); }
 };
 
+// Fails the copy when a test armed crux_host_sycl::fail_copies_into for a
+// range its destination overlaps (usm.cpp).
+void check_copy_destination(const void* dst, std::size_t bytes);
+
 // Byte copies split into 64 KiB pieces so large copies use the pool too.
 struct copy_command final : command {
   static constexpr std::size_t piece = 65536;
@@ -86,7 +90,9 @@ struct copy_command final : command {
   }
   void run(std::size_t b, std::size_t e) override {
     const std::size_t lo = b * piece, hi = std::min(bytes, e * piece);
-    if (hi > lo) std::memmove(dst + lo, src + lo, hi - lo);
+    if (hi <= lo) return;
+    check_copy_destination(dst + lo, hi - lo);
+    std::memmove(dst + lo, src + lo, hi - lo);
   }
 };
 
