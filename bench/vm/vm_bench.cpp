@@ -39,7 +39,8 @@
 namespace crux_bench {
 namespace {
 
-using Body = std::function<void(const void* a, void* y, std::size_t n)>;
+// y = f(a), or y = f(a, b) for two-input functions (b unused otherwise).
+using Body = std::function<void(const void* a, const void* b, void* y, std::size_t n)>;
 using cf = std::complex<float>;
 using cd = std::complex<double>;
 
@@ -54,6 +55,7 @@ struct Baseline {
 
 struct BenchRow {
   const char* name;
+  int inputs;      // 1: y = f(a); 2: y = f(a, b)
   double lo, hi;   // range of the inputs (each part), log-uniform when lo > 0
   std::vector<Baseline> libm;
   std::vector<Baseline> sleef_u10;
@@ -68,49 +70,56 @@ template <> constexpr char letter<double> = 'd';
 template <> constexpr char letter<cf> = 'c';
 template <> constexpr char letter<cd> = 'z';
 
-// y[i] = libm(a[i]); half arguments go through float.
+// y[i] = libm(a[i]), or libm(a[i], b[i]) for a two-input function; half
+// arguments go through float.
 template <class Tin, class Tout, class Libm>
-void add_libm(std::vector<Baseline>& v, const char* f, Libm libm) {
+void add_libm(std::vector<Baseline>& v, const char* f, Libm libm, int inputs) {
   if (!crux_measure::find_api(f, letter<Tin>, letter<Tout>)) return;
-  if constexpr (std::is_same_v<Tin, sycl::half>) {
-    v.push_back({'h', letter<Tout>, [libm](const void* a_, void* y_, std::size_t n) {
-                   const sycl::half* a = static_cast<const sycl::half*>(a_);
-                   Tout* y = static_cast<Tout*>(y_);
-                   for (std::size_t i = 0; i < n; ++i) y[i] = Tout(libm(static_cast<float>(a[i])));
-                 }});
-  } else if constexpr (requires(Tin x) { Tout(libm(x)); }) {
-    v.push_back({letter<Tin>, letter<Tout>, [libm](const void* a_, void* y_, std::size_t n) {
+  using Arg = std::conditional_t<std::is_same_v<Tin, sycl::half>, float, Tin>;
+  if constexpr (requires(Arg x) { Tout(libm(x)); } || requires(Arg x) { Tout(libm(x, x)); }) {
+    v.push_back({letter<Tin>, letter<Tout>, [libm, inputs](const void* a_, const void* b_, void* y_, std::size_t n) {
                    const Tin* a = static_cast<const Tin*>(a_);
+                   const Tin* b = static_cast<const Tin*>(b_);
                    Tout* y = static_cast<Tout*>(y_);
-                   for (std::size_t i = 0; i < n; ++i) y[i] = Tout(libm(a[i]));
+                   if constexpr (requires(Arg x) { Tout(libm(x, x)); }) {
+                     if (inputs == 2) {
+                       for (std::size_t i = 0; i < n; ++i) y[i] = Tout(libm(Arg(a[i]), Arg(b[i])));
+                       return;
+                     }
+                   }
+                   if constexpr (requires(Arg x) { Tout(libm(x)); })
+                     for (std::size_t i = 0; i < n; ++i) y[i] = Tout(libm(Arg(a[i])));
                  }});
   }
 }
 
 template <class Libm>
-std::vector<Baseline> libm_baselines(const char* f, Libm libm) {
+std::vector<Baseline> libm_baselines(const char* f, Libm libm, int inputs) {
   std::vector<Baseline> v;
-  add_libm<sycl::half, sycl::half>(v, f, libm);
-  add_libm<float, float>(v, f, libm);
-  add_libm<double, double>(v, f, libm);
-  add_libm<cf, cf>(v, f, libm);
-  add_libm<cd, cd>(v, f, libm);
-  add_libm<cf, float>(v, f, libm);
-  add_libm<cd, double>(v, f, libm);
+  add_libm<sycl::half, sycl::half>(v, f, libm, inputs);
+  add_libm<float, float>(v, f, libm, inputs);
+  add_libm<double, double>(v, f, libm, inputs);
+  add_libm<cf, cf>(v, f, libm, inputs);
+  add_libm<cd, cd>(v, f, libm, inputs);
+  add_libm<cf, float>(v, f, libm, inputs);
+  add_libm<cd, double>(v, f, libm, inputs);
   return v;
 }
 
 const std::vector<BenchRow>& bench_rows() {
   static const std::vector<BenchRow> rows = [] {
     std::vector<BenchRow> v;
-#define CRUX_BENCH_ROW(f, lo, hi, libm) \
-  v.push_back({#f, lo, hi, libm_baselines(#f, [](auto x) { return libm(x); }), {}, {}});
+#define CRUX_BENCH_ROW(f, inputs, lo, hi, libm) \
+  v.push_back({#f, inputs, lo, hi, libm_baselines(#f, [](auto... x) -> decltype(libm(x...)) { return libm(x...); }, inputs), {}, {}});
     CRUX_MEASURE_BENCH_LIST(CRUX_BENCH_ROW)
 #undef CRUX_BENCH_ROW
     for (auto& r : v) {
       if (const SleefRow* s = sleef_loops().find(r.name)) {
-        r.sleef_u10 = {{'s', 's', s->f_u10}, {'d', 'd', s->d_u10}};
-        r.sleef_ep = {{'s', 's', s->f_ep}, {'d', 'd', s->d_ep}};
+        auto one_input = [](auto loop) -> Body {
+          return [loop](const void* a, const void*, void* y, std::size_t n) { loop(a, y, n); };
+        };
+        r.sleef_u10 = {{'s', 's', one_input(s->f_u10)}, {'d', 'd', one_input(s->d_u10)}};
+        r.sleef_ep = {{'s', 's', one_input(s->f_ep)}, {'d', 'd', one_input(s->d_ep)}};
         r.sleef_ep_variant = s->ep_variant;
       }
     }
@@ -120,17 +129,23 @@ const std::vector<BenchRow>& bench_rows() {
 }
 
 // ---- classic functions of the core stand-in ------------------------------------------
+using ClassicCall = std::function<void(const void* a, const void* b, void* y, std::size_t, long long)>;
 struct Classic {
   const char* function;
   char in;
-  std::function<void(const void*, void*, std::size_t, long long)> call;
+  ClassicCall call;
 };
 
 template <class CT, class CR>
-std::function<void(const void*, void*, std::size_t, long long)> classic(void (*fn)(long long, const CT*, CR*,
-                                                                                      long long)) {
-  return [fn](const void* a, void* y, std::size_t n, long long code) {
+ClassicCall classic(void (*fn)(long long, const CT*, CR*, long long)) {
+  return [fn](const void* a, const void*, void* y, std::size_t n, long long code) {
     fn(static_cast<long long>(n), static_cast<const CT*>(a), static_cast<CR*>(y), code);
+  };
+}
+template <class CT, class CR>
+ClassicCall classic(void (*fn)(long long, const CT*, const CT*, CR*, long long)) {
+  return [fn](const void* a, const void* b, void* y, std::size_t n, long long code) {
+    fn(static_cast<long long>(n), static_cast<const CT*>(a), static_cast<const CT*>(b), static_cast<CR*>(y), code);
   };
 }
 
@@ -175,8 +190,8 @@ const char* type_name(char t) {
 }
 
 // Fills n elements of type t (each part) from [lo, hi], log-uniform for lo > 0.
-void fill(char t, void* p, std::size_t n, double lo, double hi) {
-  std::mt19937_64 rng(42);
+void fill(char t, void* p, std::size_t n, double lo, double hi, std::uint64_t seed = 42) {
+  std::mt19937_64 rng(seed);
   std::uniform_real_distribution<double> u(0, 1);
   auto draw = [&] { return lo > 0 ? lo * std::pow(hi / lo, u(rng)) : lo + (hi - lo) * u(rng); };
   for (std::size_t i = 0; i < n; ++i) {
@@ -190,30 +205,30 @@ void fill(char t, void* p, std::size_t n, double lo, double hi) {
   }
 }
 
-// Input and output arrays in USM shared memory of a queue, or in host memory.
+// Input and output arrays in USM shared memory of a queue, or in host memory;
+// the second input only for two-input functions.
 struct Arrays {
   sycl::queue* q = nullptr;
   void* a = nullptr;
+  void* b = nullptr;
   void* y = nullptr;
-  Arrays(sycl::queue* queue, char in, char out, std::size_t n, double lo, double hi) : q(queue) {
+  Arrays(sycl::queue* queue, char in, char out, std::size_t n, double lo, double hi, int inputs = 1) : q(queue) {
     const std::size_t bytes_in = n * size_of(in), bytes_out = n * size_of(out);
-    if (q) {
-      a = sycl::malloc_shared(bytes_in, *q);
-      y = sycl::malloc_shared(bytes_out, *q);
-    } else {
-      a = std::malloc(bytes_in);
-      y = std::malloc(bytes_out);
-    }
+    auto alloc = [&](std::size_t bytes) { return q ? sycl::malloc_shared(bytes, *q) : std::malloc(bytes); };
+    a = alloc(bytes_in);
+    y = alloc(bytes_out);
     fill(in, a, n, lo, hi);
+    if (inputs == 2) {
+      b = alloc(bytes_in);
+      fill(in, b, n, lo, hi, 43);
+    }
     std::memset(y, 0, bytes_out);
   }
   ~Arrays() {
-    if (q) {
-      sycl::free(a, *q);
-      sycl::free(y, *q);
-    } else {
-      std::free(a);
-      std::free(y);
+    for (void* p : {a, b, y}) {
+      if (!p) continue;
+      if (q) sycl::free(p, *q);
+      else std::free(p);
     }
   }
 };
@@ -247,6 +262,7 @@ void register_all() {
       for (long n : sizes) {
         const std::string f = row.name;
         const double lo = row.lo, hi = row.hi;
+        const int inputs = row.inputs;
         for (const char* acc : {"ep", "la", "ha"}) {
           if (api) {
             for (auto [path, on, q] : {std::tuple{"api-cpu", api->cpu, g_cpu.get()},
@@ -257,15 +273,15 @@ void register_all() {
                   (std::string(path) == "api-gpu" ? crux_measure::Mode::fallback_none : crux_measure::Mode{});
               auto fn = api->fn;
               add(f, in, acc, path, n, [=](benchmark::State& st) {
-                Arrays d(q, in, out, static_cast<std::size_t>(n), lo, hi);
+                Arrays d(q, in, out, static_cast<std::size_t>(n), lo, hi, inputs);
                 using veld::crux::vm::enums::status;
                 veld::crux::vm::clear_status(*q);
-                fn(*q, n, d.a, d.y, mode).wait();
+                fn(*q, n, d.a, d.b, d.y, mode).wait();
                 if ((veld::crux::vm::get_status(*q) & status::not_computed) != status::success) {
                   st.SkipWithError("not computed (no implementation on this device)");
                   return;
                 }
-                for (auto _ : st) fn(*q, n, d.a, d.y, mode).wait();
+                for (auto _ : st) fn(*q, n, d.a, d.b, d.y, mode).wait();
                 st.SetItemsProcessed(st.iterations() * n);
               });
             }
@@ -275,9 +291,9 @@ void register_all() {
             auto call = c.call;
             const long long code = classic_code(acc);
             add(f, in, acc, "classic", n, [=](benchmark::State& st) {
-              Arrays d(nullptr, in, out, static_cast<std::size_t>(n), lo, hi);
+              Arrays d(nullptr, in, out, static_cast<std::size_t>(n), lo, hi, inputs);
               for (auto _ : st) {
-                call(d.a, d.y, static_cast<std::size_t>(n), code);
+                call(d.a, d.b, d.y, static_cast<std::size_t>(n), code);
                 benchmark::ClobberMemory();
               }
               st.SetItemsProcessed(st.iterations() * n);
@@ -289,9 +305,9 @@ void register_all() {
             if (b.in != in || !b.body) continue;
             Body body = b.body;
             add(f, in, "-", path, n, [=](benchmark::State& st) {
-              Arrays d(nullptr, in, out, static_cast<std::size_t>(n), lo, hi);
+              Arrays d(nullptr, in, out, static_cast<std::size_t>(n), lo, hi, inputs);
               for (auto _ : st) {
-                body(d.a, d.y, static_cast<std::size_t>(n));
+                body(d.a, d.b, d.y, static_cast<std::size_t>(n));
                 benchmark::ClobberMemory();
               }
               st.SetItemsProcessed(st.iterations() * n);

@@ -123,10 +123,11 @@ Result make_result(const FunctionRow& row, const std::string& acc, const char* p
   return r;
 }
 
-// One way of computing y = f(a) over a chunk.
+// One way of computing y = f(a), or y = f(a, b) with the second input in2,
+// over a chunk.
 struct Target {
   Result result;
-  std::function<bool(const void* in, void* out, std::size_t n, std::string& why)> eval;
+  std::function<bool(const void* in, const void* in2, void* out, std::size_t n, std::string& why)> eval;
 };
 
 struct ThreadStat {
@@ -162,12 +163,14 @@ struct Segment {
   bool every_value;
 };
 
+// Two-input functions sample both inputs (random bit patterns, then the
+// regions for both); every value of one input is not a plan for them.
 template <class Tin>
-std::vector<Segment> plan(const std::vector<Region>& regions, const Options& opt) {
+std::vector<Segment> plan(const std::vector<Region>& regions, const Options& opt, int inputs) {
   using E = Elem<Tin>;
   std::vector<Segment> s;
   if constexpr (!E::is_complex && sizeof(Tin) <= 4) {
-    if (sizeof(Tin) == 2 || (!opt.smoke && opt.every_float)) {
+    if (inputs == 1 && (sizeof(Tin) == 2 || (!opt.smoke && opt.every_float))) {
       s.push_back({nullptr, std::uint64_t{1} << (8 * sizeof(Tin)), true});
       if (sizeof(Tin) == 2) return s;  // every half covers every region
     }
@@ -210,21 +213,30 @@ void reference_of(const Reference& k, const Tin& v, Ref* out, bool complex_resul
     reference_real(k, E::part(v, 0), out);
 }
 
+template <class Tin>
+void reference_of2(const Reference& k, const Tin& a, const Tin& b, Ref* out) {
+  using E = Elem<Tin>;
+  if constexpr (E::is_complex)
+    reference_complex2(k, E::part(a, 0), E::part(a, 1), E::part(b, 0), E::part(b, 1), out);
+  else
+    reference_real2(k, E::part(a, 0), E::part(b, 0), out);
+}
+
 std::string type_name(char in);
 std::string fmt_ulp(double u);
 
 // ---- measuring one function and input type -------------------------------------------
 template <class Tin, class Tout>
-void measure(const FunctionRow& row, std::vector<Target>& targets, const Options& opt) {
+void measure(const FunctionRow& row, std::vector<Target>& targets, const Options& opt, int inputs) {
   using Ein = Elem<Tin>;
   using Eout = Elem<Tout>;
   constexpr int P = Eout::parts;
   const Format& fout = format_of(Eout::letter);
   const auto regions = row.domain(format_of(Ein::letter), Ein::is_complex);
-  const auto segments = plan<Tin>(regions, opt);
-  const auto fast = (!Ein::is_complex && sizeof(Tin) == 4) ? row.ref.fast : nullptr;
+  const auto segments = plan<Tin>(regions, opt, inputs);
+  const auto fast = (!Ein::is_complex && sizeof(Tin) == 4 && inputs == 1) ? row.ref.fast : nullptr;
   constexpr std::size_t kChunk = std::size_t{1} << 22;
-  std::vector<Tin> in;
+  std::vector<Tin> in, in2;
   std::vector<Tout> out;
   std::vector<Ref> ref;
   for (std::size_t si = 0; si < segments.size(); ++si) {
@@ -236,10 +248,16 @@ void measure(const FunctionRow& row, std::vector<Target>& targets, const Options
       out.resize(m);
       ref.resize(m * P);
       fill_chunk(seg, si, first, in);
+      if (inputs == 2) {
+        in2.resize(m);
+        fill_chunk(seg, si + segments.size(), first, in2);  // a sequence of its own
+      }
       parallel_for(m, opt.threads, [&](std::size_t b, std::size_t e, unsigned) {
         for (std::size_t i = b; i < e; ++i) {
           if (use_fast)
             ref[i] = ref_from_double(fast(Ein::part(in[i], 0)));
+          else if (inputs == 2)
+            reference_of2(row.ref, in[i], in2[i], &ref[i * P]);
           else
             reference_of(row.ref, in[i], &ref[i * P], Eout::is_complex);
         }
@@ -249,7 +267,7 @@ void measure(const FunctionRow& row, std::vector<Target>& targets, const Options
         if (r.failed || !r.note.empty()) continue;
         std::string why;
         try {
-          if (!t.eval(in.data(), out.data(), m, why)) {
+          if (!t.eval(in.data(), inputs == 2 ? in2.data() : nullptr, out.data(), m, why)) {
             r.note = why;
             continue;
           }
@@ -297,11 +315,12 @@ void measure(const FunctionRow& row, std::vector<Target>& targets, const Options
           r.accepted += st.accepted;
           for (auto [i, u] : st.examples)
             if (r.examples.size() < static_cast<std::size_t>(opt.show_outside))
-              r.examples.push_back(describe(in[i]) + " -> " + fmt_ulp(u) + " ulp");
+              r.examples.push_back(describe(in[i]) + (inputs == 2 ? ", " + describe(in2[i]) : std::string()) +
+                                   " -> " + fmt_ulp(u) + " ulp");
           if (st.max_ulp > r.max_ulp) {
             r.max_ulp = st.max_ulp;
             r.worst_part = st.part;
-            r.worst_input = describe(in[st.where]);
+            r.worst_input = describe(in[st.where]) + (inputs == 2 ? ", " + describe(in2[st.where]) : std::string());
           }
         }
         r.samples += m;
@@ -338,31 +357,36 @@ Queues make_queues(const Options& opt) {
 
 // Runs the public API on USM shared copies of a chunk.
 template <class Tin, class Tout>
-std::function<bool(const void*, void*, std::size_t, std::string&)> api_eval(sycl::queue& q, ApiFn fn, Mode mode) {
+std::function<bool(const void*, const void*, void*, std::size_t, std::string&)> api_eval(sycl::queue& q, ApiFn fn, Mode mode) {
   struct Usm {
     sycl::queue* q;
     Tin* a = nullptr;
+    Tin* b = nullptr;
     Tout* y = nullptr;
     std::size_t cap = 0;
     ~Usm() {
       if (a) sycl::free(a, *q);
+      if (b) sycl::free(b, *q);
       if (y) sycl::free(y, *q);
     }
   };
   auto usm = std::make_shared<Usm>();
   usm->q = &q;
-  return [usm, fn, mode](const void* in, void* out, std::size_t n, std::string& why) {
+  return [usm, fn, mode](const void* in, const void* in2, void* out, std::size_t n, std::string& why) {
     sycl::queue& q = *usm->q;
     if (n > usm->cap) {
       if (usm->a) sycl::free(usm->a, q);
+      if (usm->b) sycl::free(usm->b, q);
       if (usm->y) sycl::free(usm->y, q);
       usm->a = sycl::malloc_shared<Tin>(n, q);
+      usm->b = sycl::malloc_shared<Tin>(n, q);
       usm->y = sycl::malloc_shared<Tout>(n, q);
       usm->cap = n;
     }
     std::memcpy(static_cast<void*>(usm->a), in, n * sizeof(Tin));
+    if (in2) std::memcpy(static_cast<void*>(usm->b), in2, n * sizeof(Tin));
     veld::crux::vm::clear_status(q);
-    fn(q, static_cast<std::int64_t>(n), usm->a, usm->y, mode).wait_and_throw();
+    fn(q, static_cast<std::int64_t>(n), usm->a, usm->b, usm->y, mode).wait_and_throw();
     using veld::crux::vm::enums::status;
     if ((veld::crux::vm::get_status(q) & status::not_computed) != status::success) {
       why = "not computed (no implementation on this device)";
@@ -379,17 +403,20 @@ std::vector<Result> measure_type(const FunctionRow& row, const Options& opt, Que
   auto want = [&](const char* p) { return opt.paths.empty() || opt.paths.count(p) != 0; };
   std::vector<Target> targets;
   std::set<std::string> levels;
+  int inputs = 1;
   for (const auto& f : row.functors) {
     if (f.in != in || f.out != out) continue;
     levels.insert(f.acc);
+    inputs = f.inputs;
     if (!want("scalar")) continue;
     Target t;
     t.result = make_result(row, f.acc, "scalar", f.name, in, out);
     auto run = f.run;
     const unsigned threads = opt.threads;
-    t.eval = [run, threads](const void* a, void* y, std::size_t n, std::string&) {
+    t.eval = [run, threads](const void* a, const void* a2, void* y, std::size_t n, std::string&) {
       parallel_for(n, threads, [&](std::size_t b, std::size_t e, unsigned) {
-        run(static_cast<const Tin*>(a) + b, static_cast<Tout*>(y) + b, e - b);
+        run(static_cast<const Tin*>(a) + b, a2 ? static_cast<const Tin*>(a2) + b : nullptr,
+            static_cast<Tout*>(y) + b, e - b);
       });
       return true;
     };
@@ -424,7 +451,7 @@ std::vector<Result> measure_type(const FunctionRow& row, const Options& opt, Que
   }
   if (!targets.empty()) {
     const auto start = std::chrono::steady_clock::now();
-    measure<Tin, Tout>(row, targets, opt);
+    measure<Tin, Tout>(row, targets, opt, inputs);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::fprintf(stderr, "%s %s: %zu measurements in %.1f s\n", row.name, type_name(in).c_str(), targets.size(),
                  took.count());

@@ -23,13 +23,16 @@
 
 namespace crux_measure {
 
-// A scalar functor, type-erased: loops it over n elements.
+// A scalar functor, type-erased: loops it over n elements.  Two-input
+// functors (y = f(a, b)) run with the second input `in2`; one-input ones
+// ignore it.
 struct Functor {
   std::string name;  // e.g. "exp_s_ha_gen"
   char in = 0;       // element letters h s d c z
   char out = 0;
+  int inputs = 1;
   std::string acc;   // "ep", "la", "ha"
-  void (*run)(const void* in, void* out, std::size_t n) = nullptr;
+  void (*run)(const void* in, const void* in2, void* out, std::size_t n) = nullptr;
 };
 
 // A bound that differs from the level's, for the functors and API calls of
@@ -66,13 +69,34 @@ struct functor_signature<int (*)(const Tin*, Tout*)> {
 };
 template <class Tin, class Tout>
 struct functor_signature<int (*)(const Tin*, Tout*) noexcept> : functor_signature<int (*)(const Tin*, Tout*)> {};
+template <class Tin, class Tout>
+struct functor_signature<int (*)(const Tin*, const Tin*, Tout*)> {
+  using In = Tin;
+  using Out = Tout;
+  static constexpr int inputs = 2;
+};
+template <class Tin, class Tout>
+struct functor_signature<int (*)(const Tin*, const Tin*, Tout*) noexcept>
+    : functor_signature<int (*)(const Tin*, const Tin*, Tout*)> {};
+
+template <class S>
+constexpr int inputs_of() {
+  if constexpr (requires { S::inputs; }) return S::inputs;
+  else return 1;
+}
 
 template <auto F>
-void run_functor(const void* in, void* out, std::size_t n) {
+void run_functor(const void* in, const void* in2, void* out, std::size_t n) {
   using S = functor_signature<decltype(F)>;
   const auto* a = static_cast<const typename S::In*>(in);
   auto* y = static_cast<typename S::Out*>(out);
-  for (std::size_t i = 0; i < n; ++i) F(a + i, y + i);
+  if constexpr (inputs_of<S>() == 2) {
+    const auto* b = static_cast<const typename S::In*>(in2);
+    for (std::size_t i = 0; i < n; ++i) F(a + i, b + i, y + i);
+  } else {
+    (void)in2;
+    for (std::size_t i = 0; i < n; ++i) F(a + i, y + i);
+  }
 }
 
 template <class T>
@@ -90,6 +114,7 @@ Functor make_functor(const char* name) {
   Functor f = parse_functor_name(name);
   f.in = letter_of<typename S::In>();
   f.out = letter_of<typename S::Out>();
+  f.inputs = inputs_of<S>();
   f.run = &run_functor<F>;
   return f;
 }

@@ -10,6 +10,8 @@
 #   RANGE <lo> <hi>    the benchmark inputs (each part), log-uniform when lo > 0
 #   LIBM <callable>    the C/C++ library's function, the plain-loop baseline
 #                      (half arguments go through float)
+#   INPUTS 2           a two-input function y = f(a, b) (LIBM then takes two
+#                      arguments)
 #   SLEEF <name> <ulp> <ep ulp>   SLEEF's Sleef_<name>{f,d}<width>_<ulp>, the
 #                      baseline of ha and la, and of ep (u10 where SLEEF has no
 #                      u35 form)
@@ -20,7 +22,10 @@ set(CRUX_MEASURE_CLASSIC_ROWS "")
 set(CRUX_MEASURE_BENCH_ROWS "")
 set(CRUX_MEASURE_SLEEF_ROWS "")
 macro(crux_measure_function name)
-  cmake_parse_arguments(_M "API_CPU;API_GPU" "CLASSIC;LIBM" "RANGE;SLEEF" ${ARGN})
+  cmake_parse_arguments(_M "API_CPU;API_GPU" "CLASSIC;LIBM;INPUTS" "RANGE;SLEEF" ${ARGN})
+  if(NOT _M_INPUTS)
+    set(_M_INPUTS 1)
+  endif()
   set(_cpu 0)
   set(_gpu 0)
   if(_M_API_CPU)
@@ -38,7 +43,7 @@ macro(crux_measure_function name)
   if(_M_RANGE AND _M_LIBM)
     list(GET _M_RANGE 0 _lo)
     list(GET _M_RANGE 1 _hi)
-    string(APPEND CRUX_MEASURE_BENCH_ROWS " \\\n  X(${name}, ${_lo}, ${_hi}, ${_M_LIBM})")
+    string(APPEND CRUX_MEASURE_BENCH_ROWS " \\\n  X(${name}, ${_M_INPUTS}, ${_lo}, ${_hi}, ${_M_LIBM})")
   endif()
   if(_M_SLEEF)
     list(JOIN _M_SLEEF ", " _sleef)
@@ -51,6 +56,9 @@ crux_measure_function(exp API_CPU API_GPU CLASSIC Exp RANGE -50 50 LIBM std::exp
 crux_measure_function(ln API_CPU API_GPU CLASSIC Ln RANGE 1e-3 1e3 LIBM std::log SLEEF log u10 u35)
 # SLEEF's square roots are u05 and u35: u05 stands in for the u10 baseline.
 crux_measure_function(sqrt API_CPU API_GPU CLASSIC Sqrt RANGE 1e-3 1e3 LIBM std::sqrt SLEEF sqrt u05 u35)
+# Two inputs; the plain loop y = a + b stands for the C library (SLEEF has no
+# addition).
+crux_measure_function(add INPUTS 2 API_CPU API_GPU CLASSIC Add RANGE -1e3 1e3 LIBM std::plus<>{})
 
 # The generated headers the tool and the benchmarks include.
 set(CRUX_MEASURE_GENERATED_DIR ${PROJECT_BINARY_DIR}/measure)
@@ -61,7 +69,7 @@ file(CONFIGURE OUTPUT ${CRUX_MEASURE_GENERATED_DIR}/measured_paths.hpp CONTENT
 #define CRUX_MEASURE_API_LIST(X)${CRUX_MEASURE_API_ROWS}
 // X(f, Name): the core stand-in's vm<t><Name>_64 measured.
 #define CRUX_MEASURE_CLASSIC_LIST(X)${CRUX_MEASURE_CLASSIC_ROWS}
-// X(f, lo, hi, libm): benchmark input range and plain-loop baseline.
+// X(f, inputs, lo, hi, libm): benchmark input range and plain-loop baseline.
 #define CRUX_MEASURE_BENCH_LIST(X)${CRUX_MEASURE_BENCH_ROWS}
 // X(f, sleef name, ulp of the ha and la baseline, ulp of the ep baseline).
 #define CRUX_MEASURE_SLEEF_LIST(X)${CRUX_MEASURE_SLEEF_ROWS}

@@ -12,15 +12,25 @@ namespace {
 // One adapter per listed function: `exists` tells whether the overload for
 // (Tin, Tout) is declared (checked where Tin and Tout are known, so a missing
 // pair is not an error), `call` forwards to it.
+// A two-input function (y = f(a, b)) has the pair (T, T) only.
 #define CRUX_MEASURE_API_ADAPTER(f, on_cpu, on_gpu)                                                    \
   template <class Tin, class Tout>                                                                     \
   struct api_##f {                                                                                     \
-    static constexpr bool exists = requires(sycl::queue& q, const Tin* a, Tout* y) {                   \
+    static constexpr bool one_input = requires(sycl::queue& q, const Tin* a, Tout* y) {                \
       ::veld::crux::vm::f(q, std::int64_t{1}, a, y, std::vector<sycl::event>{}, Mode{});               \
     };                                                                                                 \
-    static sycl::event call(sycl::queue& q, std::int64_t n, const void* a, void* y, Mode m) {          \
-      return ::veld::crux::vm::f(q, n, static_cast<const Tin*>(a), static_cast<Tout*>(y),             \
-                                 std::vector<sycl::event>{}, m);                                        \
+    static constexpr bool two_inputs = requires(sycl::queue& q, const Tin* a, Tout* y) {               \
+      ::veld::crux::vm::f(q, std::int64_t{1}, a, a, y, std::vector<sycl::event>{}, Mode{});            \
+    };                                                                                                 \
+    static constexpr bool exists = one_input || two_inputs;                                            \
+    static sycl::event call(sycl::queue& q, std::int64_t n, const void* a, const void* b, void* y,     \
+                            Mode m) {                                                                  \
+      if constexpr (two_inputs)                                                                        \
+        return ::veld::crux::vm::f(q, n, static_cast<const Tin*>(a), static_cast<const Tin*>(b),       \
+                                   static_cast<Tout*>(y), std::vector<sycl::event>{}, m);              \
+      else                                                                                             \
+        return ::veld::crux::vm::f(q, n, static_cast<const Tin*>(a), static_cast<Tout*>(y),           \
+                                   std::vector<sycl::event>{}, m);                                      \
     }                                                                                                  \
   };
 CRUX_MEASURE_API_LIST(CRUX_MEASURE_API_ADAPTER)

@@ -1,7 +1,7 @@
 // The public API of every function whose API paths are switched on in
 // tools/accuracy/measured_functions.cmake, type-erased per element-type pair
 // so that the accuracy tool and the benchmarks can call any of them the same
-// way: y[i] = f(a[i]), i < n, USM pointers, with a mode word.
+// way: y[i] = f(a[i]) or f(a[i], b[i]), i < n, USM pointers, with a mode word.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,8 @@
 namespace crux_measure {
 
 using Mode = veld::crux::vm::enums::mode;
-using ApiFn = sycl::event (*)(sycl::queue& q, std::int64_t n, const void* a, void* y, Mode m);
+// y = f(a) or, for two-input functions, y = f(a, b) (b ignored otherwise).
+using ApiFn = sycl::event (*)(sycl::queue& q, std::int64_t n, const void* a, const void* b, void* y, Mode m);
 
 struct ApiEntry {
   const char* function;

@@ -61,18 +61,25 @@ double abs_error(double got, const Ref& r);
 // form may be null for functions without complex arguments), and a fast
 // double-precision stand-in for the every-float sweeps: within about one
 // double ulp of the exact value, so it decides which results are worth an
-// MPFR check (null when there is none).
+// MPFR check (null when there is none).  Two-input functions (y = f(a, b))
+// give real2 and complex2 instead (complex values by their parts, real part
+// first) and leave the one-input forms null.
 struct Reference {
   const char* name;  // e.g. "mpfr_exp"
   void (*real)(mpfr_ptr result, mpfr_srcptr x);
   void (*complex)(mpfr_ptr re, mpfr_ptr im, mpfr_srcptr x, mpfr_srcptr y);
   double (*fast)(double x);
+  void (*real2)(mpfr_ptr result, mpfr_srcptr a, mpfr_srcptr b) = nullptr;
+  void (*complex2)(mpfr_ptr re, mpfr_ptr im, mpfr_srcptr ar, mpfr_srcptr ai, mpfr_srcptr br,
+                   mpfr_srcptr bi) = nullptr;
 };
 
 // Inputs are the exact element values; one (real result) or two (complex
 // result, real part first) reference values are written.
 void reference_real(const Reference& ref, double x, Ref out[1]);
 void reference_complex(const Reference& ref, double x, double y, Ref out[2], bool complex_result);
+void reference_real2(const Reference& ref, double a, double b, Ref out[1]);
+void reference_complex2(const Reference& ref, double ar, double ai, double br, double bi, Ref out[2]);
 
 // An MPFR number of the references' working precision (or of `p` bits),
 // cleared with the object: the temporaries of the reference functions.
