@@ -122,13 +122,13 @@ constexpr float kTwoPow31 = f32_from_bits(0x4F000000u);   // 2^31
 // The fast path is taken when the larger magnitude lies in [2^-100, 2^126]
 // (patterns 0x0D800000 to 0x7E800000): then 2^-e and 2^e stay normal floats
 // and no square below overflows or underflows. One wrapping comparison.
-inline bool takes_special_path(uint32_t M) { return M + 0x817FFFFFu < 0x8EFFFFFFu; }
+CRUX_SCALAR_INLINE bool takes_special_path(uint32_t M) { return M + 0x817FFFFFu < 0x8EFFFFFFu; }
 
 enum class level { ep, la, ha };
 
 // The fast path on the raw parts; result parts in out[0], out[1].
 template <level L>
-inline void fast_path(float re, float im, float* out) {
+CRUX_SCALAR_INLINE void fast_path(float re, float im, float* out) {
   const uint32_t ax = bits(re) & kAbsMask;
   const uint32_t ay = bits(im) & kAbsMask;
   const uint32_t M = ax > ay ? ax : ay;
@@ -273,7 +273,7 @@ inline void special_path(float re, float im, float* out) {
 }
 
 template <level L>
-inline int sqrt_c(const std::complex<float>* a, std::complex<float>* y) {
+CRUX_SCALAR_INLINE int sqrt_c(const std::complex<float>* a, std::complex<float>* y) {
   const float* in = impl::parts(a);
   const float re = in[0];
   const float im = in[1];
@@ -290,9 +290,9 @@ inline int sqrt_c(const std::complex<float>* a, std::complex<float>* y) {
   return 0;
 }
 
-inline int sqrt_c_ep_gen_body(const std::complex<float>* a, std::complex<float>* y) { return sqrt_c<level::ep>(a, y); }
-inline int sqrt_c_la_gen_body(const std::complex<float>* a, std::complex<float>* y) { return sqrt_c<level::la>(a, y); }
-inline int sqrt_c_ha_gen_body(const std::complex<float>* a, std::complex<float>* y) { return sqrt_c<level::ha>(a, y); }
+CRUX_SCALAR_INLINE int sqrt_c_ep_gen_body(const std::complex<float>* a, std::complex<float>* y) { return sqrt_c<level::ep>(a, y); }
+CRUX_SCALAR_INLINE int sqrt_c_la_gen_body(const std::complex<float>* a, std::complex<float>* y) { return sqrt_c<level::la>(a, y); }
+CRUX_SCALAR_INLINE int sqrt_c_ha_gen_body(const std::complex<float>* a, std::complex<float>* y) { return sqrt_c<level::ha>(a, y); }
 
 }  // namespace
 }  // namespace sqrt_c_method

@@ -36,7 +36,7 @@ constexpr uint64_t kMinusZero64 = 0x8000000000000000ull;
 // root can produce: zeros, normal half results (field 114 to 142, 2^-13 and
 // up), infinity and NaN. A NaN becomes the quiet NaN 0x7E00 with the float's
 // sign (its payload is dropped).
-inline uint16_t narrow_root_to_half(float r) {
+CRUX_SCALAR_INLINE uint16_t narrow_root_to_half(float r) {
   const uint32_t b = bits(r);
   const uint32_t sign = (b >> 16) & 0x8000u;
   const uint32_t mag = b & 0x7FFFFFFFu;
@@ -55,7 +55,7 @@ inline uint16_t narrow_root_to_half(float r) {
   return static_cast<uint16_t>(sign | h);
 }
 
-inline int sqrt_s(const float* a, float* y) {
+CRUX_SCALAR_INLINE int sqrt_s(const float* a, float* y) {
   const float x = *a;
   const float r = impl::sqrt(x);
   const int status = (1 << static_cast<int>(bits(x) > kMinusZero32)) >> 1;
@@ -63,7 +63,7 @@ inline int sqrt_s(const float* a, float* y) {
   return status;
 }
 
-inline int sqrt_d(const double* a, double* y) {
+CRUX_SCALAR_INLINE int sqrt_d(const double* a, double* y) {
   const double x = *a;
   const double r = impl::sqrt(x);
   const int status = (1 << static_cast<int>(bits(x) > kMinusZero64)) >> 1;
@@ -71,7 +71,7 @@ inline int sqrt_d(const double* a, double* y) {
   return status;
 }
 
-inline int sqrt_h(const sycl::half* a, sycl::half* y) {
+CRUX_SCALAR_INLINE int sqrt_h(const sycl::half* a, sycl::half* y) {
   const float f = static_cast<float>(*a);  // exact, NaN payloads included
   const float r = impl::sqrt(f);
   const int status = (1 << static_cast<int>(bits(f) > kMinusZero32)) >> 1;
@@ -79,15 +79,15 @@ inline int sqrt_h(const sycl::half* a, sycl::half* y) {
   return status;
 }
 
-inline int sqrt_h_ep_gen_fp32cast_body(const sycl::half* a, sycl::half* y) { return sqrt_h(a, y); }
-inline int sqrt_h_la_gen_fp32cast_body(const sycl::half* a, sycl::half* y) { return sqrt_h(a, y); }
-inline int sqrt_h_ha_gen_fp32cast_body(const sycl::half* a, sycl::half* y) { return sqrt_h(a, y); }
-inline int sqrt_s_ep_gen_body(const float* a, float* y) { return sqrt_s(a, y); }
-inline int sqrt_s_la_gen_body(const float* a, float* y) { return sqrt_s(a, y); }
-inline int sqrt_s_ha_gen_body(const float* a, float* y) { return sqrt_s(a, y); }
-inline int sqrt_d_ep_gen_body(const double* a, double* y) { return sqrt_d(a, y); }
-inline int sqrt_d_la_gen_body(const double* a, double* y) { return sqrt_d(a, y); }
-inline int sqrt_d_ha_gen_body(const double* a, double* y) { return sqrt_d(a, y); }
+CRUX_SCALAR_INLINE int sqrt_h_ep_gen_fp32cast_body(const sycl::half* a, sycl::half* y) { return sqrt_h(a, y); }
+CRUX_SCALAR_INLINE int sqrt_h_la_gen_fp32cast_body(const sycl::half* a, sycl::half* y) { return sqrt_h(a, y); }
+CRUX_SCALAR_INLINE int sqrt_h_ha_gen_fp32cast_body(const sycl::half* a, sycl::half* y) { return sqrt_h(a, y); }
+CRUX_SCALAR_INLINE int sqrt_s_ep_gen_body(const float* a, float* y) { return sqrt_s(a, y); }
+CRUX_SCALAR_INLINE int sqrt_s_la_gen_body(const float* a, float* y) { return sqrt_s(a, y); }
+CRUX_SCALAR_INLINE int sqrt_s_ha_gen_body(const float* a, float* y) { return sqrt_s(a, y); }
+CRUX_SCALAR_INLINE int sqrt_d_ep_gen_body(const double* a, double* y) { return sqrt_d(a, y); }
+CRUX_SCALAR_INLINE int sqrt_d_la_gen_body(const double* a, double* y) { return sqrt_d(a, y); }
+CRUX_SCALAR_INLINE int sqrt_d_ha_gen_body(const double* a, double* y) { return sqrt_d(a, y); }
 
 }  // namespace
 }  // namespace sqrt_real_method

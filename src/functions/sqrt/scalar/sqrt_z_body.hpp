@@ -47,7 +47,7 @@ constexpr double kInvTwo64 = f64_from_bits(0x3BF0000000000000ull);  // 2^-64
 constexpr double kInf = f64_from_bits(0x7FF0000000000000ull);
 
 // 1/sqrt(s) from single precision, widened exactly.
-inline double seed(double s) {
+CRUX_SCALAR_INLINE double seed(double s) {
   const float sf = static_cast<float>(s);
   return static_cast<double>(1.0f / impl::sqrt(sf));
 }
@@ -79,7 +79,7 @@ inline void special_values(double x, double y, uint64_t big, double* out) {
 }
 
 template <bool kDoubleDouble>
-inline int sqrt_z(const std::complex<double>* a, std::complex<double>* r) {
+CRUX_SCALAR_INLINE int sqrt_z(const std::complex<double>* a, std::complex<double>* r) {
   const double* in = impl::parts(a);
   const double x = in[0];
   const double y = in[1];
@@ -160,9 +160,9 @@ inline int sqrt_z(const std::complex<double>* a, std::complex<double>* r) {
   return 0;
 }
 
-inline int sqrt_z_ep_gen_body(const std::complex<double>* a, std::complex<double>* y) { return sqrt_z<false>(a, y); }
-inline int sqrt_z_la_gen_body(const std::complex<double>* a, std::complex<double>* y) { return sqrt_z<true>(a, y); }
-inline int sqrt_z_ha_gen_body(const std::complex<double>* a, std::complex<double>* y) { return sqrt_z<true>(a, y); }
+CRUX_SCALAR_INLINE int sqrt_z_ep_gen_body(const std::complex<double>* a, std::complex<double>* y) { return sqrt_z<false>(a, y); }
+CRUX_SCALAR_INLINE int sqrt_z_la_gen_body(const std::complex<double>* a, std::complex<double>* y) { return sqrt_z<true>(a, y); }
+CRUX_SCALAR_INLINE int sqrt_z_ha_gen_body(const std::complex<double>* a, std::complex<double>* y) { return sqrt_z<true>(a, y); }
 
 }  // namespace
 }  // namespace sqrt_z_method
