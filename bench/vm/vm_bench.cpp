@@ -1,5 +1,5 @@
 // Throughput (elements per second) of every measured function, element type
-// and accuracy level at n = 10^3, 10^5 and 10^7, through
+// and accuracy level at n = 10^3, 4096, 10^5 and 10^7, through
 //   api-cpu   the public API on a CPU queue (the host classic path),
 //   api-gpu   the public API on an emulated GPU queue (the kernels),
 //   classic   the core stand-in's vm<t><F>_64 called directly,
@@ -7,9 +7,17 @@
 //   libm      a plain loop over the C library's function,
 //   sleef-u10 / sleef-u35  SLEEF at the widest vector width of this CPU,
 //   memcpy    a copy of the same input bytes (the memory-bandwidth limit).
-// After the run a table of ratios against each baseline is printed; with
-// --crux_csv=FILE every result and its ratios are written as CSV;
-// --crux_min_time=S sets the minimum time of each benchmark (0.2 s).
+// After the run a table of ratios against each baseline is printed: against
+// libm, SLEEF and memcpy, against the abs path of the same type, path and
+// size (abs moves the same bytes, so this is the share of the memory-bound
+// rate a function reaches), and, for api-gpu, against api-cpu (the emulated
+// GPU against the CPU queue). With --crux_csv=FILE every result and its
+// ratios are written as CSV; --crux_min_time=S sets the minimum time of each
+// benchmark (0.2 s). With --benchmark_repetitions=R the ratios use the
+// median of the R runs (the machine may be shared: use R >= 3).
+// --crux_core_threads=N runs the core stand-in (classic and api-cpu paths)
+// on N threads (CRUX_CORE_THREADS); with N = 1 the classic rows are one core
+// against the single-threaded baselines.
 //
 // The API paths and the classic functions are switched on per function in
 // tools/accuracy/measured_functions.cmake. The API paths and the classic
@@ -26,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -254,7 +263,7 @@ void add(const std::string& f, char in, const std::string& acc, const std::strin
 }
 
 void register_all() {
-  const long sizes[] = {1000, 100000, 10000000};
+  const long sizes[] = {1000, 4096, 100000, 10000000};
   for (const auto& row : bench_rows()) {
     for (const auto& types : row.libm) {
       const char in = types.in, out = types.out;
@@ -333,39 +342,61 @@ void register_all() {
 // ---- ratios -------------------------------------------------------------------------
 class Collector : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, double> rate;  // name -> elements per second
+  std::map<std::string, double> rate;  // name -> elements per second (median of repetitions)
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& r : runs) {
-      if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+      if (r.error_occurred) continue;
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.run_type != Run::RT_Iteration && !median) continue;
       auto it = r.counters.find("items_per_second");
-      if (it != r.counters.end()) rate[r.run_name.function_name] = it->second.value;
+      if (it == r.counters.end()) continue;
+      const std::string& name = r.run_name.function_name;
+      // A median replaces the single runs it summarises.
+      if (median) medians_.insert(name);
+      else if (medians_.count(name)) continue;
+      rate[name] = it->second.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
+
+ private:
+  std::set<std::string> medians_;
 };
 
 void report_ratios(const Collector& c, const std::string& csv_path) {
-  auto lookup = [&](const Key& k, const char* path) -> double {
-    const std::string name = k.function + "/" + k.type + "/-/" + path + "/" + std::to_string(k.n);
+  auto rate_of = [&](const std::string& name) -> double {
     auto it = c.rate.find(name);
     return it == c.rate.end() ? 0.0 : it->second;
   };
+  auto lookup = [&](const Key& k, const char* path) -> double {
+    return rate_of(k.function + "/" + k.type + "/-/" + path + "/" + std::to_string(k.n));
+  };
+  // The same type, accuracy, path and size of another function or path.
+  auto sibling = [&](const Key& k, const std::string& f, const std::string& path) -> double {
+    return rate_of(f + "/" + k.type + "/" + k.acc + "/" + path + "/" + std::to_string(k.n));
+  };
   FILE* csv = csv_path.empty() ? nullptr : std::fopen(csv_path.c_str(), "w");
   if (csv)
-    std::fprintf(csv, "function,type,accuracy,path,n,elements_per_second,vs_libm,vs_sleef,sleef_variant,vs_memcpy\n");
+    std::fprintf(csv,
+                 "function,type,accuracy,path,n,elements_per_second,vs_libm,vs_sleef,sleef_variant,vs_memcpy,vs_abs,"
+                 "vs_cpu_queue\n");
   std::printf("\nRatios (elements per second of the path / of the baseline; >1 is faster)\n");
-  std::printf("%-6s %-15s %-3s %-8s %9s %14s %9s %9s %-10s %9s\n", "func", "type", "acc", "path", "n", "elem/s",
-              "vs libm", "vs sleef", "(sleef)", "vs memcpy");
+  const char* threads = std::getenv("CRUX_CORE_THREADS");
+  std::printf("core stand-in threads (CRUX_CORE_THREADS): %s\n", threads ? threads : "every processor");
+  std::printf("%-6s %-15s %-3s %-8s %9s %14s %9s %9s %-10s %9s %9s %9s\n", "func", "type", "acc", "path", "n",
+              "elem/s", "vs libm", "vs sleef", "(sleef)", "vs memcpy", "vs abs", "vs cpu-q");
   for (const auto& [name, k] : g_keys) {
     auto it = c.rate.find(name);
     if (it == c.rate.end()) continue;
     const double v = it->second;
     const bool is_path = k.acc != "-";
-    double libm = 0, sleef = 0, mem = 0;
+    double libm = 0, sleef = 0, mem = 0, abs_rate = 0, cpu_queue = 0;
     std::string sleef_variant;
     if (is_path) {
       libm = lookup(k, "libm");
       mem = lookup(k, "memcpy");
+      if (k.function != "abs") abs_rate = sibling(k, "abs", k.path);
+      if (k.path == "api-gpu") cpu_queue = sibling(k, k.function, "api-cpu");
       sleef_variant = k.acc == "ep" && lookup(k, "sleef-u35") > 0 ? "sleef-u35" : "sleef-u10";
       sleef = lookup(k, sleef_variant.c_str());
       if (sleef == 0) sleef_variant.clear();
@@ -380,13 +411,13 @@ void report_ratios(const Collector& c, const std::string& csv_path) {
       return std::string(b);
     };
     if (is_path)
-      std::printf("%-6s %-15s %-3s %-8s %9ld %14.4g %9s %9s %-10s %9s\n", k.function.c_str(), k.type.c_str(),
-                  k.acc.c_str(), k.path.c_str(), k.n, v, cell(libm).c_str(), cell(sleef).c_str(),
-                  sleef_variant.c_str(), cell(mem).c_str());
+      std::printf("%-6s %-15s %-3s %-8s %9ld %14.4g %9s %9s %-10s %9s %9s %9s\n", k.function.c_str(),
+                  k.type.c_str(), k.acc.c_str(), k.path.c_str(), k.n, v, cell(libm).c_str(), cell(sleef).c_str(),
+                  sleef_variant.c_str(), cell(mem).c_str(), cell(abs_rate).c_str(), cell(cpu_queue).c_str());
     if (csv)
-      std::fprintf(csv, "%s,%s,%s,%s,%ld,%.6g,%.6g,%.6g,%s,%.6g\n", k.function.c_str(), k.type.c_str(),
+      std::fprintf(csv, "%s,%s,%s,%s,%ld,%.6g,%.6g,%.6g,%s,%.6g,%.6g,%.6g\n", k.function.c_str(), k.type.c_str(),
                    k.acc.c_str(), k.path.c_str(), k.n, v, ratio(libm), ratio(sleef), sleef_variant.c_str(),
-                   ratio(mem));
+                   ratio(mem), ratio(abs_rate), ratio(cpu_queue));
   }
   if (csv) std::fclose(csv);
 }
@@ -403,6 +434,8 @@ int main(int argc, char** argv) {
       csv = argv[i] + 11;
     else if (std::strncmp(argv[i], "--crux_min_time=", 16) == 0)
       g_min_time = std::atof(argv[i] + 16);
+    else if (std::strncmp(argv[i], "--crux_core_threads=", 20) == 0)
+      setenv("CRUX_CORE_THREADS", argv[i] + 20, 1);  // before the core's first call
     else
       args.push_back(argv[i]);
   }
