@@ -116,7 +116,7 @@ std::vector<std::uint32_t> aspects_of(const crux_device_image& img) {
   std::memcpy(&bits, p.value, 8);
   if (bits != (p.size - 8) * 8 || bits % 32 != 0) return {~0u};
   std::vector<std::uint32_t> v((p.size - 8) / 4);
-  std::memcpy(v.data(), static_cast<const unsigned char*>(p.value) + 8, p.size - 8);
+  if (!v.empty()) std::memcpy(v.data(), static_cast<const unsigned char*>(p.value) + 8, p.size - 8);
   return v;
 }
 
