@@ -25,12 +25,10 @@ run_build() { # name, sanitizers, test-environment...
   cmake --build "$dir" -j "$JOBS"
   local log=$dir/sanitize-ctest.log
   local status=0
-  # install_consumer builds a program without sanitizers against the
-  # installed libraries: it belongs to the plain build (scripts/test.sh).
   # Death tests re-execute the test binary instead of forking it: a child
   # forked from a process with running threads inherits the sanitizer
   # runtime's allocator locks in whatever state those threads left them.
-  (cd "$dir" && env GTEST_DEATH_TEST_STYLE=threadsafe "$@" ctest --output-on-failure -j "$JOBS" --timeout 1200 -E '^install_consumer$') \
+  (cd "$dir" && env GTEST_DEATH_TEST_STYLE=threadsafe "$@" ctest --output-on-failure -j "$JOBS" --timeout 1200) \
     >"$log" 2>&1 || status=$?
   # A report in a process that still exits 0 (a sub-process, say) counts too.
   if grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:|WARNING: ThreadSanitizer|SUMMARY: [A-Za-z]+Sanitizer" "$log"; then
