@@ -86,8 +86,11 @@ function(_crux_scalar_library name dir)
   set(sources ${ARGN})
   list(TRANSFORM sources PREPEND ${dir}/)
   add_library(crux_scalar_${name} OBJECT ${sources})
+  # The bodies and the prelude come from the header-only crux_scalar_bodies;
+  # its directories are copied into the target's own, which the device-image
+  # rules read (cmake/CruxDeviceImages.cmake).
   target_include_directories(crux_scalar_${name} PUBLIC
-    ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/platform/sycl/include)
+    $<TARGET_PROPERTY:crux_scalar_bodies,INTERFACE_INCLUDE_DIRECTORIES>)
   target_compile_options(crux_scalar_${name} PRIVATE -O3)
   target_sources(crux_sycl_vm PRIVATE $<TARGET_OBJECTS:crux_scalar_${name}>)
   set_property(GLOBAL APPEND PROPERTY CRUX_SCALAR_FUNCTIONS ${name})
