@@ -33,7 +33,8 @@
 #
 # Global properties read by other folders: CRUX_FUNCTIONS (every
 # descriptor), CRUX_PUBLIC_FUNCTIONS (those with public overloads, i.e. a
-# KIND), CRUX_SCALAR_FUNCTIONS (those with scalar functors).
+# KIND), CRUX_SCALAR_FUNCTIONS (those with scalar functors), CRUX_KIND_<f>
+# (the kind of a function with public overloads).
 #
 # A descriptor without KIND (and so without TYPES, CLASSIC, KERNELS) builds
 # the function's scalar functors alone, while its entry side is to come.
@@ -236,6 +237,7 @@ function(crux_function name)
   endif()
   set_property(GLOBAL APPEND PROPERTY CRUX_FUNCTIONS ${name})
   set_property(GLOBAL APPEND PROPERTY CRUX_PUBLIC_FUNCTIONS ${name})
+  set_property(GLOBAL PROPERTY CRUX_KIND_${name} ${F_KIND})
 endfunction()
 
 # The umbrella's function list: one include per descriptor, in name order.

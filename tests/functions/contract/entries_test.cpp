@@ -1,0 +1,178 @@
+// Every OpenMP offload C entry of every classic letter is exported and
+// computes what the public overloads compute on the same queue (all four
+// forms, both integer models, the four spellings); every type pair of the
+// public overloads rejects bad arguments with its message, or records 0x100
+// in the queue's word when asked to stay quiet.
+#include <dlfcn.h>
+
+#include "../../vm/common/message_of.hpp"
+#include "../../vm/common/omp_entries.hpp"
+#include "contract.hpp"
+
+namespace {
+
+using namespace contract;
+using vm_test::Entry;
+using vm_test::Form;
+
+// Calls the C entry `sym` of NI inputs in its form; integers of type I,
+// passed by value or by pointer.
+template <int NI, class I>
+void call_entry(void* sym, const Entry& e, std::int64_t n64, const std::array<const void*, NI>& a, std::int64_t inc64,
+                void* y, std::int64_t mode, void* io) {
+    I n = I(n64), inc = I(inc64), one = I(1);
+    using V = const void*;
+    using P = const I*;
+    using M = const std::int64_t*;
+    if constexpr (NI == 1) {
+        if (!e.by_ptr) {
+            switch (e.form) {
+                case Form::v: return reinterpret_cast<void (*)(I, V, void*, void*)>(sym)(n, a[0], y, io);
+                case Form::vi: return reinterpret_cast<void (*)(I, V, I, void*, I, void*)>(sym)(n, a[0], inc, y, one, io);
+                case Form::vm:
+                    return reinterpret_cast<void (*)(I, V, void*, std::int64_t, void*)>(sym)(n, a[0], y, mode, io);
+                case Form::vmi:
+                    return reinterpret_cast<void (*)(I, V, I, void*, I, std::int64_t, void*)>(sym)(n, a[0], inc, y,
+                                                                                                 one, mode, io);
+            }
+        }
+        switch (e.form) {
+            case Form::v: return reinterpret_cast<void (*)(P, V, void*, void*)>(sym)(&n, a[0], y, io);
+            case Form::vi: return reinterpret_cast<void (*)(P, V, P, void*, P, void*)>(sym)(&n, a[0], &inc, y, &one, io);
+            case Form::vm: return reinterpret_cast<void (*)(P, V, void*, M, void*)>(sym)(&n, a[0], y, &mode, io);
+            case Form::vmi:
+                return reinterpret_cast<void (*)(P, V, P, void*, P, M, void*)>(sym)(&n, a[0], &inc, y, &one, &mode, io);
+        }
+    } else {
+        if (!e.by_ptr) {
+            switch (e.form) {
+                case Form::v: return reinterpret_cast<void (*)(I, V, V, void*, void*)>(sym)(n, a[0], a[1], y, io);
+                case Form::vi:
+                    return reinterpret_cast<void (*)(I, V, I, V, I, void*, I, void*)>(sym)(n, a[0], inc, a[1], inc, y,
+                                                                                          one, io);
+                case Form::vm:
+                    return reinterpret_cast<void (*)(I, V, V, void*, std::int64_t, void*)>(sym)(n, a[0], a[1], y, mode,
+                                                                                               io);
+                case Form::vmi:
+                    return reinterpret_cast<void (*)(I, V, I, V, I, void*, I, std::int64_t, void*)>(sym)(
+                        n, a[0], inc, a[1], inc, y, one, mode, io);
+            }
+        }
+        switch (e.form) {
+            case Form::v: return reinterpret_cast<void (*)(P, V, V, void*, void*)>(sym)(&n, a[0], a[1], y, io);
+            case Form::vi:
+                return reinterpret_cast<void (*)(P, V, P, V, P, void*, P, void*)>(sym)(&n, a[0], &inc, a[1], &inc, y,
+                                                                                      &one, io);
+            case Form::vm: return reinterpret_cast<void (*)(P, V, V, void*, M, void*)>(sym)(&n, a[0], a[1], y, &mode, io);
+            case Form::vmi:
+                return reinterpret_cast<void (*)(P, V, P, V, P, void*, P, M, void*)>(sym)(&n, a[0], &inc, a[1], &inc, y,
+                                                                                         &one, &mode, io);
+        }
+    }
+}
+
+constexpr std::int64_t kClassicHa = 2; // the classic mode word asking for ha
+
+// The 32 entries of function f and letter t against the public overloads
+// `api` on the same CPU queue: contiguous over n elements; with increments
+// every second input element into a contiguous output.
+template <int NI, typename Tin, typename Tout, typename Api>
+void check_letter(const char* f, char t, Api api) {
+    SCOPED_TRACE(std::string(f) + " " + t);
+    constexpr std::size_t len = 16, n = 8;
+    const auto args = arguments<Tin, NI>(len, 900);
+    sycl::queue q = vm_test::cpu_queue();
+    vm_test::Interop interop{q};
+
+    // Expected: the overloads over the contiguous inputs and over every
+    // second input, with the queue's mode and with ha.
+    auto reference = [&](std::size_t step, mode m) {
+        std::array<std::vector<Tin>, NI> in;
+        for (int k = 0; k < NI; ++k)
+            for (std::size_t i = 0; i < n; ++i) in[k].push_back(args[k][i * step]);
+        std::vector<Tout> y(n);
+        if constexpr (NI == 1)
+            api(q, std::int64_t(n), in[0].data(), y.data(), std::vector<sycl::event>{}, m).wait();
+        else
+            api(q, std::int64_t(n), in[0].data(), in[1].data(), y.data(), std::vector<sycl::event>{}, m).wait();
+        return y;
+    };
+    const std::vector<Tout> want[2][2] = {{reference(1, mode::not_defined), reference(1, mode::ha)},
+                                          {reference(2, mode::not_defined), reference(2, mode::ha)}};
+
+    std::array<const void*, NI> a;
+    for (int k = 0; k < NI; ++k) a[k] = args[k].data();
+    const auto entries = vm_test::entries_of(f, t);
+    EXPECT_EQ(entries.size(), 32u);
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.name);
+        void* sym = dlsym(RTLD_DEFAULT, e.name.c_str());
+        ASSERT_NE(sym, nullptr) << "not exported";
+        std::vector<Tout> y(n);
+        const bool inc = vm_test::has_increments(e.form);
+        const bool with_mode = e.form == Form::vm || e.form == Form::vmi;
+        if (e.lp64) call_entry<NI, std::int32_t>(sym, e, n, a, 2, y.data(), kClassicHa, interop.p);
+        else call_entry<NI, std::int64_t>(sym, e, n, a, 2, y.data(), kClassicHa, interop.p);
+        expect_same_bits(y, want[inc][with_mode], e.name);
+    }
+}
+
+#define CONTRACT_API(f) [](auto&&... a) { return vm::f(std::forward<decltype(a)>(a)...); }
+#define CONTRACT_V11_LETTER(f, t, Tin, Tout, CTin, CTout, lin, inc) check_letter<1, Tin, Tout>(#f, #t[0], CONTRACT_API(f));
+#define CONTRACT_V21_LETTER(f, t, Tin, Tout, CTin, CTout, lin, inc) check_letter<2, Tin, Tout>(#f, #t[0], CONTRACT_API(f));
+#define CONTRACT_ENTRIES_OF(f, F, kind) CRUX_VM_##F##_CLASSIC(CONTRACT_##kind##_LETTER_)
+#define CONTRACT_v11_LETTER_ CONTRACT_V11_LETTER
+#define CONTRACT_v21_LETTER_ CONTRACT_V21_LETTER
+
+TEST(FunctionContract, EveryCEntryIsExportedAndComputes) { CRUX_CONTRACT_FUNCTIONS(CONTRACT_ENTRIES_OF) }
+
+// ---- bad arguments ------------------------------------------------------------
+
+template <int NI, typename Tin, typename Tout, typename Api>
+void check_bad_arguments(const std::string& f, Api api) {
+    sycl::queue q = vm_test::cpu_queue();
+    std::vector<Tin> a(4, Tin{}), b(4, Tin{});
+    std::vector<Tout> y(4);
+    const std::string prefix = "veld::crux::vm::" + f + ": invalid argument: ";
+    auto usm = [&](std::int64_t n, const Tin* pa, mode m) {
+        if constexpr (NI == 1) return api(q, n, pa, y.data(), std::vector<sycl::event>{}, m);
+        else return api(q, n, pa, b.data(), y.data(), std::vector<sycl::event>{}, m);
+    };
+    // Every vector a span of 4 elements, read and written through a slice of `size`.
+    auto spans = [&](std::int64_t size, mode m) {
+        const veld::crux::slice s{0, size, 1};
+        if constexpr (NI == 1)
+            return api(q, sycl::span<const Tin>(a.data(), 4), s, sycl::span<Tout>(y.data(), 4), s,
+                       std::vector<sycl::event>{}, m);
+        else
+            return api(q, sycl::span<const Tin>(a.data(), 4), s, sycl::span<const Tin>(b.data(), 4), s,
+                       sycl::span<Tout>(y.data(), 4), s, std::vector<sycl::event>{}, m);
+    };
+    EXPECT_EQ(vm_test::message_of([&] { usm(-1, a.data(), mode::not_defined).wait(); }), prefix + "negative length");
+    EXPECT_EQ(vm_test::message_of([&] { usm(4, nullptr, mode::not_defined).wait(); }),
+              prefix + "null pointer in arguments");
+    EXPECT_EQ(vm_test::message_of([&] { spans(5, mode::not_defined).wait(); }),
+              prefix + "insufficient length of arguments");
+    vm::clear_status(q);
+    EXPECT_EQ(vm_test::message_of([&] { usm(-1, a.data(), mode::badarg_quiet).wait(); }), "<no exception>");
+    EXPECT_EQ(vm::get_status(q), status(0x100));
+    vm::clear_status(q);
+}
+
+#define CONTRACT_BAD_V11(f, t, Tin, Tout) \
+    {                                      \
+        SCOPED_TRACE(#f " " #t);           \
+        check_bad_arguments<1, Tin, Tout>(#f, CONTRACT_API(f)); \
+    }
+#define CONTRACT_BAD_V21(f, t, Tin, Tout) \
+    {                                      \
+        SCOPED_TRACE(#f " " #t);           \
+        check_bad_arguments<2, Tin, Tout>(#f, CONTRACT_API(f)); \
+    }
+#define CONTRACT_BAD_v11_ CONTRACT_BAD_V11
+#define CONTRACT_BAD_v21_ CONTRACT_BAD_V21
+#define CONTRACT_BAD_OF(f, F, kind) CRUX_VM_##F##_TYPES(CONTRACT_BAD_##kind##_)
+
+TEST(FunctionContract, BadArgumentsGetTheirMessages) { CRUX_CONTRACT_FUNCTIONS(CONTRACT_BAD_OF) }
+
+} // namespace
