@@ -5,7 +5,8 @@
 // handler's fix-up to the elements whose status matches its mask, and the
 // global status report ORs the statuses into the queue's word.  The host
 // path of every classic letter and accuracy gives the bits of the first
-// kernel variant of that letter and accuracy.
+// kernel variant of that letter and accuracy (a classic letter without
+// kernel variants has no functor to compare with).
 #include <algorithm>
 #include <map>
 
@@ -161,9 +162,12 @@ struct host_check {
     std::map<std::string, bool> seen;
     unsigned seed = 500;
 
+    std::map<std::string, bool> letters_with_kernels;
+
     template <typename Fn, typename Api>
     void offer(const std::string& f, const std::string& t, const std::string& acc, Fn functor, Api api) {
         if (std::find(classic_letters.begin(), classic_letters.end(), t) == classic_letters.end()) return;
+        letters_with_kernels[t] = true;
         if (seen[t + acc]) return;
         seen[t + acc] = true;
         SCOPED_TRACE(f + " " + t + " " + acc + " on the host path");
@@ -192,7 +196,7 @@ struct host_check {
     {                                                                                            \
         host_check host;                                                                         \
         CRUX_VM_##F##_CLASSIC(CONTRACT_CLASSIC_LETTER) CRUX_VM_##F##_KERNELS(CONTRACT_HOST_OFFER) \
-        EXPECT_EQ(host.seen.size(), 3 * host.classic_letters.size()) << #f;                      \
+        EXPECT_EQ(host.seen.size(), 3 * host.letters_with_kernels.size()) << #f;                 \
     }
 
 TEST(FunctionContract, HostPathGivesTheFunctorsBits) { CRUX_CONTRACT_FUNCTIONS(CONTRACT_HOST_OF) }
