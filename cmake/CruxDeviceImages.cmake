@@ -44,7 +44,8 @@ endmacro()
 # include <function>/<stem>.images.inc, and their kernels one kernel image
 # each, in <function>/<stem>.kernels.inc. A last rule compares the exported
 # names with the host copies in the object library. The includes are appended
-# to <incs_var>, the comparison's stamp to <stamps_var>.
+# to <incs_var>, the comparison's stamp to <stamps_var>; the global property
+# CRUX_DEVICE_IMAGE_SOURCES gets <work dir>/<stem> per source.
 function(crux_add_device_images function incs_var stamps_var)
   set(target crux_scalar_${function})
   get_target_property(sources ${target} SOURCES)
@@ -93,6 +94,10 @@ function(crux_add_device_images function incs_var stamps_var)
       VERBATIM)
     list(APPEND incs ${inc} ${kinc})
     list(APPEND lists ${list})
+    # For the test that runs the images on the host: where this source's
+    # images are (<dir>/<stem>: library images, <stem>_kernels: kernel
+    # images, <stem>.functors and <stem>.kernels.inc: their lists).
+    set_property(GLOBAL APPEND PROPERTY CRUX_DEVICE_IMAGE_SOURCES ${work}/${stem})
   endforeach()
 
   set(stamp ${work}/host_names.checked)

@@ -127,7 +127,12 @@ endfunction()
 # from the text.
 # - The translator emulates some LLVM intrinsics (funnel shifts, for one) with
 #   functions named "spirv.llvm_*" and gives them Export linkage. They are
-#   private to the module: their linkage decoration is dropped.
+#   private to the module: their linkage decoration is dropped, and they are
+#   renamed "crux_local_*" (same length, so the instruction keeps its word
+#   count). A module function without linkage that keeps its "spirv.llvm_"
+#   name is read back by the translator as the intrinsic itself with internal
+#   linkage, which the LLVM verifier rejects: the module would not translate
+#   back.
 # - The Export linkage of the named functions (kernels: entry points, which
 #   no other module links to) is dropped.
 # - The translator records the lowest SPIR-V version the module's
@@ -139,6 +144,7 @@ function(crux_spirv_finish spv spt min_version max_version)
   file(READ ${spt} text)
   set(original "${text}")
   string(REGEX REPLACE "[0-9]+ Decorate [0-9]+ LinkageAttributes \"spirv\\.llvm_[^\"]*\" Export *\n" "" text "${text}")
+  string(REGEX REPLACE "Name ([0-9]+) \"spirv\\.llvm_" "Name \\1 \"crux_local_" text "${text}")
   foreach(name IN LISTS ARGN)
     string(REGEX REPLACE "[0-9]+ Decorate [0-9]+ LinkageAttributes \"${name}\" Export *\n" "" text "${text}")
   endforeach()
