@@ -376,6 +376,32 @@ TEST(AddLaunchers, HostMemoryIsStagedAfterTheDependencies) {
     for (int i = 0; i < 64; ++i) EXPECT_EQ(y[i], i + 0.5) << i;
 }
 
+TEST(AddLaunchers, ComplexStagingAlignsLargeCopiesAndWritesBackWholeOutputs) {
+    // Copies above 4096 bytes are page-aligned: 512 complex floats (4096
+    // bytes) are not, 513 are; for complex doubles the step is 256 / 257.
+    sycl::queue q = vm_test::pyxis_queue();
+    std::vector<cf> cfs(513, cf(1, 2));
+    std::vector<cd> cds(257, cd(3, 4));
+    for (std::size_t n : {std::size_t{512}, std::size_t{513}}) {
+        detail::UsmWrapperToGpu<cf> w;
+        const cf* p = w.assign_impl(&q, n, cfs.data(), false);
+        EXPECT_EQ(sycl::get_pointer_type(p, q.get_context()), sycl::usm::alloc::device);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % (n == 513 ? 4096 : 8), 0u);
+        EXPECT_EQ(bits(p[n - 1]), bits(cf(1, 2)));
+    }
+    {
+        detail::UsmWrapperToGpu<cd> w;
+        const cd* p = w.assign_impl(&q, 257, cds.data(), false);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 4096, 0u);
+        EXPECT_EQ(bits(p[256]), bits(cd(3, 4)));
+    }
+    // A staged host output whose slice writes every second element: the
+    // elements between come back as they were.
+    std::vector<cd> a(4, cd(1, 1)), b(4, cd(2, -1)), y(8, cd(-7, -7));
+    vm::add(q, a.data(), slice{0, 4, 1}, b.data(), slice{0, 4, 1}, y.data(), slice{1, 4, 2}).wait();
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(bits(y[i]), bits(i % 2 ? cd(3, 0) : cd(-7, -7))) << i;
+}
+
 TEST(AddLaunchers, BufferCallsSlicedOrNot) {
     sycl::queue q = vm_test::pyxis_queue();
     std::vector<double> av = {1, 2, 3, 4, 5, 6}, bv = {10, 20, 30, 40, 50, 60}, yv(6, -1.0);
