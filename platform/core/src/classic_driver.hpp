@@ -128,8 +128,10 @@ inline void extent(const void* p, int64_t count, int64_t inc, size_t size, uintp
 }
 
 // Copies bytes from src to dst with streaming stores where dst is 16-byte
-// aligned; the stores are fenced before returning, so the results are
-// visible to whichever thread synchronises with this one next.
+// aligned.  The stores are not fenced here: a fence drains the write-combining
+// buffers and, after every block, would hold the next block's stores back.
+// Whoever streamed calls stream_fence() before its results may be seen by
+// another thread (end of a pool item, end of the call).
 inline void stream_copy(void* dst, const void* src, size_t bytes) {
 #if defined(__SSE2__)
   char* d = static_cast<char*>(dst);
@@ -149,9 +151,14 @@ inline void stream_copy(void* dst, const void* src, size_t bytes) {
     _mm_stream_si128(reinterpret_cast<__m128i*>(d + i + 48), v3);
   }
   std::memcpy(d + i, s + i, bytes - i);
-  _mm_sfence();
 #else
   std::memcpy(dst, src, bytes);
+#endif
+}
+
+inline void stream_fence() {
+#if defined(__SSE2__)
+  _mm_sfence();
 #endif
 }
 
@@ -219,6 +226,7 @@ class classic_call {
       }
     }
     for (; k0 < n_; k0 += kBlock) block(k0, length(k0), true);
+    if (stream_) stream_fence();
     if (last_code_) record_status(last_code_);
   }
 
@@ -326,6 +334,7 @@ class classic_call {
             if (k0 >= jb->call->n_) break;
             if (jb->call->block(k0, jb->call->length(k0), false)) mask |= static_cast<uint16_t>(1u << b);
           }
+          if (jb->call->stream_) stream_fence();
           jb->failing[item] = mask;
         },
         &j);
