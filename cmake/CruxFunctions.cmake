@@ -67,18 +67,6 @@ function(_crux_letter_type letter out)
   set(${out} "${_crux_type_${letter}}" PARENT_SCOPE)
 endfunction()
 
-# Writes `content` to `path` only when it changed, so a reconfigure does not
-# rebuild every function.
-function(_crux_write path content)
-  if(EXISTS ${path})
-    file(READ ${path} old)
-    if(old STREQUAL content)
-      return()
-    endif()
-  endif()
-  file(WRITE ${path} "${content}")
-endfunction()
-
 # The scalar functors (freestanding sources, src/internal/prelude.hpp only)
 # as the object library crux_scalar_<name>: linked into the library (the
 # exported host copies), reusable by tests and the core stand-in, and the
@@ -248,5 +236,5 @@ function(crux_finish_functions)
   foreach(f IN LISTS functions)
     string(APPEND content "#include <veld/crux/vm/functions/${f}.hpp>\n")
   endforeach()
-  _crux_write(${CRUX_GENERATED_INCLUDE_DIR}/veld/crux/vm/functions.hpp "${content}")
+  crux_write_if_changed(${CRUX_GENERATED_INCLUDE_DIR}/veld/crux/vm/functions.hpp "${content}")
 endfunction()
