@@ -35,6 +35,54 @@ constexpr double kLn2 = 0.6931471805599453;
 // angle, so past ln(DBL_MAX) both components are infinite.
 bool exp_of_real_part_overflows(double re, double) { return re > 709.782712893384; }
 
+
+// cos(x + iy) = cos x cosh y - i sin x sinh y and sin(x + iy) = sin x cosh y
+// + i cos x sinh y; a zero factor keeps its sign through an infinite one.
+void complex_sin_cos(bool sine, mpfr_ptr re, mpfr_ptr im, mpfr_srcptr x, mpfr_srcptr y) {
+  Mp s, c, sh, ch;
+  mpfr_sin_cos(s.v, c.v, x, MPFR_RNDN);
+  mpfr_sinh_cosh(sh.v, ch.v, y, MPFR_RNDN);
+  auto product = [](mpfr_ptr r, mpfr_srcptr a, mpfr_srcptr b) {
+    if (mpfr_zero_p(a) && mpfr_inf_p(b)) mpfr_set_zero(r, mpfr_signbit(a) == (mpfr_sgn(b) < 0) ? 1 : -1);
+    else mpfr_mul(r, a, b, MPFR_RNDN);
+  };
+  if (sine) {
+    product(re, s.v, ch.v);
+    product(im, c.v, sh.v);
+  } else {
+    product(re, c.v, ch.v);
+    product(im, s.v, sh.v);
+    mpfr_neg(im, im, MPFR_RNDN);
+  }
+}
+
+// The sampling regions of the sine and the cosine: the paths of the float
+// and double methods (bounds 10000, 2^19, 2^20, 2^23, 2^24, 2^30) and the
+// complex parts up to where cosh overflows.
+std::vector<Region> sin_cos_regions(const Format& f, bool complex) {
+  const double big = largest(f), tiny = smallest_normal(f);
+  if (!complex) {
+    return {
+        {"tiny x", {-1e-3, 1e-3}},
+        {"subnormal x", {-tiny, tiny}},
+        {"moderate", {-10, 10}},
+        {"up to 10000", {-1e4, 1e4}},
+        {"up to 2^19", {-0x1p19, 0x1p19}},
+        {"2^19 to 2^30", {0x1p19, std::fmin(0x1p30, big)}},
+        {"huge", {-big, big}},
+    };
+  }
+  const double over = (f.emax + 1) * kLn2;
+  return {
+      {"moderate", {-10, 10}, {-10, 10}},
+      {"near 0", {-1e-3, 1e-3}, {-1e-3, 1e-3}},
+      {"large real parts", {1e3, 1e8}, {-5, 5}},
+      {"huge real parts", {1e8, big}, {-1, 1}},
+      {"near overflow", {-5, 5}, {over - 2, over + 2}},
+      {"subnormal parts", {-tiny, tiny}, {-tiny, tiny}},
+  };
+}
+
 }  // namespace
 
 const std::vector<FunctionRow>& function_table() {
@@ -59,6 +107,31 @@ const std::vector<FunctionRow>& function_table() {
        };
      },
      CRUX_MEASURE_FUNCTORS(ABS),
+     {}},
+
+    {"cos",
+     {"mpfr_cos",
+      [](mpfr_ptr r, mpfr_srcptr x) { mpfr_cos(r, x, MPFR_RNDN); },
+      [](mpfr_ptr re, mpfr_ptr im, mpfr_srcptr x, mpfr_srcptr y) { complex_sin_cos(false, re, im, x, y); },
+      [](double x) { return std::cos(x); }},
+     sin_cos_regions,
+     CRUX_MEASURE_FUNCTORS(COS),
+     {}},
+
+    {"sin",
+     {"mpfr_sin",
+      [](mpfr_ptr r, mpfr_srcptr x) { mpfr_sin(r, x, MPFR_RNDN); },
+      [](mpfr_ptr re, mpfr_ptr im, mpfr_srcptr x, mpfr_srcptr y) { complex_sin_cos(true, re, im, x, y); },
+      [](double x) { return std::sin(x); }},
+     sin_cos_regions,
+#ifdef CRUX_VM_SIN_KERNELS
+     CRUX_MEASURE_FUNCTORS(SIN),
+#else  // the sine's descriptor has no kernel list yet: its functors by name
+     {CRUX_FUNCTOR(sin_h_ep_gen), CRUX_FUNCTOR(sin_h_la_gen), CRUX_FUNCTOR(sin_h_ha_gen), CRUX_FUNCTOR(sin_s_ep_gen),
+      CRUX_FUNCTOR(sin_s_ep_nofp64), CRUX_FUNCTOR(sin_s_la_gen), CRUX_FUNCTOR(sin_s_la_nofp64),
+      CRUX_FUNCTOR(sin_s_ha_fp64only), CRUX_FUNCTOR(sin_d_ep_gen), CRUX_FUNCTOR(sin_d_la_gen),
+      CRUX_FUNCTOR(sin_d_ha_gen)},
+#endif
      {}},
 
     {"exp",
