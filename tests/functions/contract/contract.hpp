@@ -19,7 +19,7 @@
 #include "records/kinds.hpp"
 
 #include "../../vm/common/emulated_devices.hpp"
-#include "../../vm/ln/ln_test_util.hpp"
+#include "../ln/ln_test_util.hpp"
 
 namespace contract {
 

@@ -22,7 +22,7 @@
 #include "functions/ln/ln.hpp"
 #include "functions/ln/scalar/ln_scalar.hpp"
 #include "ln_test_util.hpp"
-#include "../common/omp_entries.hpp"
+#include "../../vm/common/omp_entries.hpp"
 
 extern "C" {
 void crux_vm_vsln_omp_offload_lp64(std::int32_t n, const float* a, float* y, void* interop);

@@ -14,7 +14,7 @@
 
 #include <sycl/sycl.hpp>
 
-#include "../common/emulated_devices.hpp"
+#include "../../vm/common/emulated_devices.hpp"
 
 namespace ln_test {
 
