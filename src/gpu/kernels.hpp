@@ -83,11 +83,13 @@ inline int call_at(const input_ptrs<N, Tin>& in, const std::array<std::int64_t, 
 }
 
 // Plain work item: element i of every argument.
+template <typename F, int N, typename Tin, typename Tout, std::size_t... K>
+inline void plain_item(const input_ptrs<N, Tin>& in, Tout* out, std::uint64_t i, std::index_sequence<K...>) {
+    (void)F::apply((in[K] + i)..., out + i);
+}
 template <typename F, int N, typename Tin, typename Tout>
 inline void plain_item(const input_ptrs<N, Tin>& in, Tout* out, std::uint64_t i) {
-    std::array<std::int64_t, N> at;
-    at.fill(static_cast<std::int64_t>(i));
-    (void)call_at<F, N>(in, at, out + i, std::make_index_sequence<N>{});
+    plain_item<F, N>(in, out, i, std::make_index_sequence<N>{});
 }
 
 // Strided work item with status handling.  The first input's element is read
@@ -120,21 +122,18 @@ struct kernel {
 
     kernel(const gpu::zanth::input_ptrs<N, Tin>& in_, Tout* out_) : in(in_), out(out_) {}
 
-    void operator()(sycl::id<1> id) const {
-        const std::size_t i = id[0];
+    void operator()(sycl::id<1> id) const { run(id[0], std::make_index_sequence<N>{}); }
+
+    template <std::size_t... K>
+    void run(std::size_t i, std::index_sequence<K...>) const {
         const auto gout = sycl::address_space_cast<sycl::access::address_space::global_space,
                                                    sycl::access::decorated::no>(out);
         std::array<sycl::vec<Tin, U>, N> x;
-        for (int k = 0; k < N; ++k)
-            x[k].load(i, sycl::address_space_cast<sycl::access::address_space::global_space,
-                                                  sycl::access::decorated::no>(in[k]));
+        (x[K].load(i, sycl::address_space_cast<sycl::access::address_space::global_space,
+                                               sycl::access::decorated::no>(in[K])),
+         ...);
         sycl::vec<Tout, U> y;
-        for (int u = 0; u < U; ++u) {
-            gpu::zanth::input_ptrs<N, Tin> p;
-            for (int k = 0; k < N; ++k) p[k] = &x[k][u];
-            std::array<std::int64_t, N> at{};
-            (void)gpu::zanth::call_at<F, N>(p, at, &y[u], std::make_index_sequence<N>{});
-        }
+        for (int u = 0; u < U; ++u) (void)F::apply(&x[K][u]..., &y[u]);
         y.store(i, gout);
     }
 
