@@ -33,8 +33,11 @@ class complex;
 // ifunc): the explicit fused multiply-adds are then instructions, not library
 // calls.  Same bits in every copy (fma is exact either way, and contraction
 // stays off).  The exported functor itself stays one plain function, so its
-// address still names it.  Device builds and other compilers get one copy.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+// address still names it.  Device builds and other compilers get one copy,
+// and so do sanitizer builds: the resolvers run during relocation, before a
+// sanitizer runtime is ready (CRUX_SANITIZE marks them, UBSan's included).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) && \
+    !defined(__SANITIZE_THREAD__) && !defined(CRUX_SANITIZE)
 #define CRUX_SCALAR_PER_ISA __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else
 #define CRUX_SCALAR_PER_ISA
