@@ -3,6 +3,8 @@
 // functors run.
 #include "functions/exp/scalar/exp_bodies.hpp"
 #include "functions/ln/scalar/ln_bodies.hpp"
+#include "functions/cos/scalar/cos_bodies.hpp"
+#include "functions/sin/scalar/sin_bodies.hpp"
 #include "variants.hpp"
 
 namespace crux_two_pass {

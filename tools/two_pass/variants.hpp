@@ -12,7 +12,11 @@
   X(ln_s_ha_gen, float)                 \
   X(ln_s_ep_nofp64, float)              \
   X(ln_s_la_nofp64, float)              \
-  X(ln_s_ha_nofp64, float)
+  X(ln_s_ha_nofp64, float)              \
+  X(cos_s_ep_gen, float)                \
+  X(cos_s_la_gen, float)                \
+  X(sin_s_ep_gen, float)                \
+  X(sin_s_la_gen, float)
 
 #define CRUX_TWO_PASS_DOUBLE_VARIANTS(X) \
   X(exp_d_ep_gen, double)                \
@@ -23,7 +27,13 @@
   X(ln_d_la_gen, double)                 \
   X(ln_d_ha_gen, double)                 \
   X(ln_d_ep_nolut, double)               \
-  X(ln_d_la_nolut, double)
+  X(ln_d_la_nolut, double)               \
+  X(cos_d_ep_gen, double)                \
+  X(cos_d_la_gen, double)                \
+  X(cos_d_ha_gen, double)                \
+  X(sin_d_ep_gen, double)                \
+  X(sin_d_la_gen, double)                \
+  X(sin_d_ha_gen, double)
 
 #define CRUX_TWO_PASS_VARIANTS(X) CRUX_TWO_PASS_FLOAT_VARIANTS(X) CRUX_TWO_PASS_DOUBLE_VARIANTS(X)
 

@@ -22,6 +22,7 @@
 #include "functions/trig/trig_d_la.hpp"
 #include "internal/numeric.hpp"
 #include "internal/prelude.hpp"
+#include "internal/two_pass.hpp"
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
 namespace cos_d_method {
@@ -51,7 +52,7 @@ constexpr uint64_t kLaCoef[7] = {0xbd69f0d60811aac8ull, 0x3de60e6857a2f220ull, 0
 
 // The moderate path's value for a = |x|, d = pi/2 - a.
 template <bool kLa>
-inline double moderate(double a, double d) {
+CRUX_SCALAR_INLINE double moderate(double a, double d) {
   const double t = fma(d, kInvPi, kShifter52);
   const double n = t + (-kShifter52);
   const double u = 0.5 - n;
@@ -71,12 +72,28 @@ inline double moderate(double a, double d) {
   return d == kPiO2 ? 1.0 : v;
 }
 
-inline int cos_d_ep_gen_body(const double* in, double* out) {
-  const double x = *in;
-  const double a = f64_from_bits(bits(x) & kAbsMask);
+// Main pass of ep and la: the moderate path, flagged beyond it (and NaN).
+template <bool kLa>
+CRUX_SCALAR_INLINE int cos_d_main(const double* in, double* out) {
+  const double a = f64_from_bits(bits(*in) & kAbsMask);
   const double d = kPiO2 - a;
-  const double v = moderate<false>(a, d);
-  if (impl::fabs(d) <= kTwo23) {
+  *out = moderate<kLa>(a, d);
+  return impl::fabs(d) <= kTwo23 ? 0 : 1;
+}
+
+// Main pass of ha: the moderate path below 2^20.
+CRUX_SCALAR_INLINE int cos_d_ha_main(const double* in, double* out) {
+  const double a = impl::fabs(*in);
+  const trig_d_ha::Reduced d = trig_d_ha::moderate(a);
+  const uint64_t flip = static_cast<uint64_t>((d.N ^ (d.N >> 1)) & 1u) << 63;
+  *out = f64_from_bits(bits(trig_d_ha::moderate_value<false>(d)) ^ flip);
+  return bits(a) <= trig_d_ha::kModerateLast ? 0 : 1;
+}
+
+CRUX_SCALAR_INLINE int cos_d_ep_gen_body(const double* in, double* out) {
+  const double x = *in;
+  double v;
+  if (cos_d_main<false>(&x, &v) == 0) {
     *out = v;
     return 0;
   }
@@ -85,27 +102,25 @@ inline int cos_d_ep_gen_body(const double* in, double* out) {
   return 0;
 }
 
-inline int cos_d_la_gen_body(const double* in, double* out) {
+CRUX_SCALAR_INLINE int cos_d_la_gen_body(const double* in, double* out) {
   const double x = *in;
-  const double a = f64_from_bits(bits(x) & kAbsMask);
-  const double d = kPiO2 - a;
-  const double v = moderate<true>(a, d);
-  if (impl::fabs(d) <= kTwo23) {
+  double v;
+  if (cos_d_main<true>(&x, &v) == 0) {
     *out = v;
     return 0;
   }
+  const double d = kPiO2 - f64_from_bits(bits(x) & kAbsMask);
   if (impl::exponent_field(d) == 0x7ffu) return trig_d_la::special(x, out);
   *out = trig_d_la::cos_large(x);
   return 0;
 }
 
-inline int cos_d_ha_gen_body(const double* in, double* out) {
+CRUX_SCALAR_INLINE int cos_d_ha_gen_body(const double* in, double* out) {
   const double a = impl::fabs(*in);
   const uint64_t ua = bits(a);
-  if (ua <= trig_d_ha::kModerateLast) {
-    const trig_d_ha::Reduced d = trig_d_ha::moderate(a);
-    const uint64_t flip = static_cast<uint64_t>((d.N ^ (d.N >> 1)) & 1u) << 63;
-    *out = f64_from_bits(bits(trig_d_ha::moderate_value<false>(d)) ^ flip);
+  double v;
+  if (cos_d_ha_main(&a, &v) == 0) {
+    *out = v;
     return 0;
   }
   if (ua == trig_d_ha::kInfBits) {
@@ -132,5 +147,8 @@ namespace impl {
 using cos_d_method::cos_d_ep_gen_body;
 using cos_d_method::cos_d_la_gen_body;
 using cos_d_method::cos_d_ha_gen_body;
+CRUX_SCALAR_MAIN_PASS(cos_d_ep_gen_body, cos_d_method::cos_d_main<false>)
+CRUX_SCALAR_MAIN_PASS(cos_d_la_gen_body, cos_d_method::cos_d_main<true>)
+CRUX_SCALAR_MAIN_PASS(cos_d_ha_gen_body, cos_d_method::cos_d_ha_main)
 }  // namespace impl
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar

@@ -94,7 +94,10 @@ inline int cos_h_epla_body(const half* in, half* out) {
   const half a = f16_from_bits(ua);
   const half yh = half_path(a);
   const half yf = float_path(a);
-  *out = ua <= kHalfPathLast ? yh : yf;
+  // Inf and NaN: the float path meets Inf - Inf or a NaN; the sign of that
+  // NaN depends on how the float operations are compiled, so one quiet NaN
+  // is stored for all of them.
+  *out = ua >= 0x7C00 ? h(0x7E00) : (ua <= kHalfPathLast ? yh : yf);
   return 0;
 }
 

@@ -20,6 +20,7 @@
 #include "functions/trig/trig_s_large.hpp"
 #include "internal/numeric.hpp"
 #include "internal/prelude.hpp"
+#include "internal/two_pass.hpp"
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
 namespace cos_s_method {
@@ -48,7 +49,7 @@ constexpr float kLaBound = f32_from_bits(0x49000000u);  // 524288 = 2^19
 // The small-argument value; kLa selects the three-part reduction and the
 // degree-9 polynomial.
 template <bool kLa>
-inline float small_path(float a) {
+CRUX_SCALAR_INLINE float small_path(float a) {
   const float A = a + kPiO2;
   const float B = fmaf(A, kInvPi, kShifter);
   const uint32_t sigma = bits(B) << 31;
@@ -71,27 +72,34 @@ inline float small_path(float a) {
 
 // Whether the small-argument value is the result (false for NaN).
 template <bool kLa>
-inline bool in_small_range(float a) {
+CRUX_SCALAR_INLINE bool in_small_range(float a) {
   return a <= (kLa ? kLaBound : kEpBound);
 }
 
+// Main pass: the small-argument value, flagged beyond the bound (and NaN).
 template <bool kLa>
-inline int cos_s_small_large(const float* in, float* out) {
+CRUX_SCALAR_INLINE int cos_s_main(const float* in, float* out) {
+  const float a = f32_from_bits(bits(*in) & 0x7fffffffu);
+  *out = small_path<kLa>(a);
+  return in_small_range<kLa>(a) ? 0 : 1;
+}
+
+template <bool kLa>
+CRUX_SCALAR_INLINE int cos_s_small_large(const float* in, float* out) {
   const float x = *in;
-  const float a = f32_from_bits(bits(x) & 0x7fffffffu);
-  const float y = small_path<kLa>(a);
-  if (in_small_range<kLa>(a)) {
+  float y;
+  if (cos_s_main<kLa>(&x, &y) == 0) {
     *out = y;
     return 0;
   }
   return trig_s_large::large_path<false>(x, out);
 }
 
-inline int cos_s_ep_gen_body(const float* in, float* out) { return cos_s_small_large<false>(in, out); }
-inline int cos_s_ep_nofp64_body(const float* in, float* out) { return cos_s_small_large<false>(in, out); }
-inline int cos_s_la_gen_body(const float* in, float* out) { return cos_s_small_large<true>(in, out); }
-inline int cos_s_la_nofp64_body(const float* in, float* out) { return cos_s_small_large<true>(in, out); }
-inline int cos_s_ha_fp64only_body(const float* in, float* out) {
+CRUX_SCALAR_INLINE int cos_s_ep_gen_body(const float* in, float* out) { return cos_s_small_large<false>(in, out); }
+CRUX_SCALAR_INLINE int cos_s_ep_nofp64_body(const float* in, float* out) { return cos_s_small_large<false>(in, out); }
+CRUX_SCALAR_INLINE int cos_s_la_gen_body(const float* in, float* out) { return cos_s_small_large<true>(in, out); }
+CRUX_SCALAR_INLINE int cos_s_la_nofp64_body(const float* in, float* out) { return cos_s_small_large<true>(in, out); }
+CRUX_SCALAR_INLINE int cos_s_ha_fp64only_body(const float* in, float* out) {
   return trig_s_large::large_path<false>(*in, out);
 }
 
@@ -104,5 +112,9 @@ using cos_s_method::cos_s_ep_nofp64_body;
 using cos_s_method::cos_s_la_gen_body;
 using cos_s_method::cos_s_la_nofp64_body;
 using cos_s_method::cos_s_ha_fp64only_body;
+CRUX_SCALAR_MAIN_PASS(cos_s_ep_gen_body, cos_s_method::cos_s_main<false>)
+CRUX_SCALAR_MAIN_PASS(cos_s_ep_nofp64_body, cos_s_method::cos_s_main<false>)
+CRUX_SCALAR_MAIN_PASS(cos_s_la_gen_body, cos_s_method::cos_s_main<true>)
+CRUX_SCALAR_MAIN_PASS(cos_s_la_nofp64_body, cos_s_method::cos_s_main<true>)
 }  // namespace impl
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar

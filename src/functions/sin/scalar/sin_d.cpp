@@ -5,8 +5,8 @@
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
 
-int sin_d_ep_gen(const double* in, double* out) { return impl::sin_d_ep_gen_body(in, out); }
-int sin_d_la_gen(const double* in, double* out) { return impl::sin_d_la_gen_body(in, out); }
-int sin_d_ha_gen(const double* in, double* out) { return impl::sin_d_ha_gen_body(in, out); }
+int sin_d_ep_gen(const double* in, double* out) { return impl::per_isa<&impl::sin_d_ep_gen_body>(in, out); }
+int sin_d_la_gen(const double* in, double* out) { return impl::per_isa<&impl::sin_d_la_gen_body>(in, out); }
+int sin_d_ha_gen(const double* in, double* out) { return impl::per_isa<&impl::sin_d_ha_gen_body>(in, out); }
 
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar

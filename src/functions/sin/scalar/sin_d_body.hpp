@@ -20,6 +20,7 @@
 #include "functions/trig/trig_d_la.hpp"
 #include "internal/numeric.hpp"
 #include "internal/prelude.hpp"
+#include "internal/two_pass.hpp"
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
 namespace sin_d_method {
@@ -48,7 +49,7 @@ constexpr uint64_t kLaCoef[7] = {0xbd69f1517e9f65f0ull, 0x3de60e6bee01d83eull, 0
 
 // The moderate path's value for a = |x| (sign not yet applied).
 template <bool kLa>
-inline double moderate(double a) {
+CRUX_SCALAR_INLINE double moderate(double a) {
   const double t = fma(a, kInvPi, kShifter52);
   const double n = t + (-kShifter52);
   double y = fma(-n, kPiHi, a);
@@ -67,13 +68,30 @@ inline double moderate(double a) {
   return fma(w, ys, ys);
 }
 
-inline int sin_d_ep_gen_body(const double* in, double* out) {
+// Main pass of ep and la: the moderate path, flagged beyond it (and NaN).
+template <bool kLa>
+CRUX_SCALAR_INLINE int sin_d_main(const double* in, double* out) {
+  const uint64_t sx = bits(*in) & kSignMask;
+  const double a = f64_from_bits(bits(*in) & kAbsMask);
+  *out = f64_from_bits(bits(moderate<kLa>(a)) ^ sx);
+  return a <= kTwo24 ? 0 : 1;
+}
+
+// Main pass of ha: the moderate path below 2^20.
+CRUX_SCALAR_INLINE int sin_d_ha_main(const double* in, double* out) {
+  const uint64_t sx = bits(*in) & kSignMask;
+  const double a = impl::fabs(*in);
+  const trig_d_ha::Reduced d = trig_d_ha::moderate(a);
+  const uint64_t flip = (static_cast<uint64_t>((d.N >> 1) & 1u) << 63) ^ sx;
+  *out = f64_from_bits(bits(trig_d_ha::moderate_value<true>(d)) ^ flip);
+  return bits(a) <= trig_d_ha::kModerateLast ? 0 : 1;
+}
+
+CRUX_SCALAR_INLINE int sin_d_ep_gen_body(const double* in, double* out) {
   const double x = *in;
-  const uint64_t sx = bits(x) & kSignMask;
-  const double a = f64_from_bits(bits(x) & kAbsMask);
-  const double v = moderate<false>(a);
-  if (a <= kTwo24) {
-    *out = f64_from_bits(bits(v) ^ sx);
+  double v;
+  if (sin_d_main<false>(&x, &v) == 0) {
+    *out = v;
     return 0;
   }
   if (impl::exponent_field(x) == 0x7ffu) return trig_d_ep::special(x, out);
@@ -81,29 +99,28 @@ inline int sin_d_ep_gen_body(const double* in, double* out) {
   return 0;
 }
 
-inline int sin_d_la_gen_body(const double* in, double* out) {
+CRUX_SCALAR_INLINE int sin_d_la_gen_body(const double* in, double* out) {
   const double x = *in;
-  const uint64_t sx = bits(x) & kSignMask;
-  const double a = f64_from_bits(bits(x) & kAbsMask);
-  const double v = moderate<true>(a);
-  if (a <= kTwo24) {
-    *out = f64_from_bits(bits(v) ^ sx);
+  double v;
+  if (sin_d_main<true>(&x, &v) == 0) {
+    *out = v;
     return 0;
   }
+  const uint64_t sx = bits(x) & kSignMask;
+  const double a = f64_from_bits(bits(x) & kAbsMask);
   if (impl::exponent_field(a) == 0x7ffu) return trig_d_la::special(x, out);
   *out = f64_from_bits(bits(trig_d_la::sin_large(a)) ^ sx);
   return 0;
 }
 
-inline int sin_d_ha_gen_body(const double* in, double* out) {
+CRUX_SCALAR_INLINE int sin_d_ha_gen_body(const double* in, double* out) {
   const double x = *in;
   const uint64_t sx = bits(x) & kSignMask;
   const double a = impl::fabs(x);
   const uint64_t ua = bits(a);
-  if (ua <= trig_d_ha::kModerateLast) {
-    const trig_d_ha::Reduced d = trig_d_ha::moderate(a);
-    const uint64_t flip = (static_cast<uint64_t>((d.N >> 1) & 1u) << 63) ^ sx;
-    *out = f64_from_bits(bits(trig_d_ha::moderate_value<true>(d)) ^ flip);
+  double v;
+  if (sin_d_ha_main(&x, &v) == 0) {
+    *out = v;
     return 0;
   }
   if (ua == trig_d_ha::kInfBits) {
@@ -130,5 +147,8 @@ namespace impl {
 using sin_d_method::sin_d_ep_gen_body;
 using sin_d_method::sin_d_la_gen_body;
 using sin_d_method::sin_d_ha_gen_body;
+CRUX_SCALAR_MAIN_PASS(sin_d_ep_gen_body, sin_d_method::sin_d_main<false>)
+CRUX_SCALAR_MAIN_PASS(sin_d_la_gen_body, sin_d_method::sin_d_main<true>)
+CRUX_SCALAR_MAIN_PASS(sin_d_ha_gen_body, sin_d_method::sin_d_ha_main)
 }  // namespace impl
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar

@@ -5,8 +5,8 @@
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
 
-int sin_h_ep_gen(const sycl::half* in, sycl::half* out) { return impl::sin_h_ep_gen_body(in, out); }
-int sin_h_la_gen(const sycl::half* in, sycl::half* out) { return impl::sin_h_la_gen_body(in, out); }
-int sin_h_ha_gen(const sycl::half* in, sycl::half* out) { return impl::sin_h_ha_gen_body(in, out); }
+int sin_h_ep_gen(const sycl::half* in, sycl::half* out) { return impl::per_isa<&impl::sin_h_ep_gen_body>(in, out); }
+int sin_h_la_gen(const sycl::half* in, sycl::half* out) { return impl::per_isa<&impl::sin_h_la_gen_body>(in, out); }
+int sin_h_ha_gen(const sycl::half* in, sycl::half* out) { return impl::per_isa<&impl::sin_h_ha_gen_body>(in, out); }
 
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar

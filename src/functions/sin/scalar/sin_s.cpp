@@ -5,10 +5,10 @@
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
 
-int sin_s_ep_gen(const float* in, float* out) { return impl::sin_s_ep_gen_body(in, out); }
-int sin_s_ep_nofp64(const float* in, float* out) { return impl::sin_s_ep_nofp64_body(in, out); }
-int sin_s_la_gen(const float* in, float* out) { return impl::sin_s_la_gen_body(in, out); }
-int sin_s_la_nofp64(const float* in, float* out) { return impl::sin_s_la_nofp64_body(in, out); }
-int sin_s_ha_fp64only(const float* in, float* out) { return impl::sin_s_ha_fp64only_body(in, out); }
+int sin_s_ep_gen(const float* in, float* out) { return impl::per_isa<&impl::sin_s_ep_gen_body>(in, out); }
+int sin_s_ep_nofp64(const float* in, float* out) { return impl::per_isa<&impl::sin_s_ep_nofp64_body>(in, out); }
+int sin_s_la_gen(const float* in, float* out) { return impl::per_isa<&impl::sin_s_la_gen_body>(in, out); }
+int sin_s_la_nofp64(const float* in, float* out) { return impl::per_isa<&impl::sin_s_la_nofp64_body>(in, out); }
+int sin_s_ha_fp64only(const float* in, float* out) { return impl::per_isa<&impl::sin_s_ha_fp64only_body>(in, out); }
 
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar

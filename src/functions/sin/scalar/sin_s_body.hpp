@@ -19,6 +19,7 @@
 #include "functions/trig/trig_s_large.hpp"
 #include "internal/numeric.hpp"
 #include "internal/prelude.hpp"
+#include "internal/two_pass.hpp"
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
 namespace sin_s_method {
@@ -45,7 +46,7 @@ constexpr float kLaBound = f32_from_bits(0x49000000u);  // 524288 = 2^19
 
 // The small-argument value of |x| with the sign bits sx applied.
 template <bool kLa>
-inline float small_path(float a, uint32_t sx) {
+CRUX_SCALAR_INLINE float small_path(float a, uint32_t sx) {
   const float B = fmaf(a, kInvPi, kShifter);
   const uint32_t sigma = bits(B) << 31;
   const float c = -(B - kShifter);
@@ -64,24 +65,31 @@ inline float small_path(float a, uint32_t sx) {
   return f32_from_bits(bits(y) ^ sx);
 }
 
+// Main pass: the small-argument value, flagged beyond the bound (and NaN).
 template <bool kLa>
-inline int sin_s_small_large(const float* in, float* out) {
-  const float x = *in;
-  const uint32_t ix = bits(x);
+CRUX_SCALAR_INLINE int sin_s_main(const float* in, float* out) {
+  const uint32_t ix = bits(*in);
   const float a = f32_from_bits(ix & 0x7fffffffu);
-  const float y = small_path<kLa>(a, ix & 0x80000000u);
-  if (a <= (kLa ? kLaBound : kEpBound)) {
+  *out = small_path<kLa>(a, ix & 0x80000000u);
+  return a <= (kLa ? kLaBound : kEpBound) ? 0 : 1;
+}
+
+template <bool kLa>
+CRUX_SCALAR_INLINE int sin_s_small_large(const float* in, float* out) {
+  const float x = *in;
+  float y;
+  if (sin_s_main<kLa>(&x, &y) == 0) {
     *out = y;
     return 0;
   }
   return trig_s_large::large_path<true>(x, out);
 }
 
-inline int sin_s_ep_gen_body(const float* in, float* out) { return sin_s_small_large<false>(in, out); }
-inline int sin_s_ep_nofp64_body(const float* in, float* out) { return sin_s_small_large<false>(in, out); }
-inline int sin_s_la_gen_body(const float* in, float* out) { return sin_s_small_large<true>(in, out); }
-inline int sin_s_la_nofp64_body(const float* in, float* out) { return sin_s_small_large<true>(in, out); }
-inline int sin_s_ha_fp64only_body(const float* in, float* out) {
+CRUX_SCALAR_INLINE int sin_s_ep_gen_body(const float* in, float* out) { return sin_s_small_large<false>(in, out); }
+CRUX_SCALAR_INLINE int sin_s_ep_nofp64_body(const float* in, float* out) { return sin_s_small_large<false>(in, out); }
+CRUX_SCALAR_INLINE int sin_s_la_gen_body(const float* in, float* out) { return sin_s_small_large<true>(in, out); }
+CRUX_SCALAR_INLINE int sin_s_la_nofp64_body(const float* in, float* out) { return sin_s_small_large<true>(in, out); }
+CRUX_SCALAR_INLINE int sin_s_ha_fp64only_body(const float* in, float* out) {
   return trig_s_large::large_path<true>(*in, out);
 }
 
@@ -94,5 +102,9 @@ using sin_s_method::sin_s_ep_nofp64_body;
 using sin_s_method::sin_s_la_gen_body;
 using sin_s_method::sin_s_la_nofp64_body;
 using sin_s_method::sin_s_ha_fp64only_body;
+CRUX_SCALAR_MAIN_PASS(sin_s_ep_gen_body, sin_s_method::sin_s_main<false>)
+CRUX_SCALAR_MAIN_PASS(sin_s_ep_nofp64_body, sin_s_method::sin_s_main<false>)
+CRUX_SCALAR_MAIN_PASS(sin_s_la_gen_body, sin_s_method::sin_s_main<true>)
+CRUX_SCALAR_MAIN_PASS(sin_s_la_nofp64_body, sin_s_method::sin_s_main<true>)
 }  // namespace impl
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar
