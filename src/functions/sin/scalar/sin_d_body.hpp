@@ -60,7 +60,12 @@ CRUX_SCALAR_INLINE double moderate(double a) {
   double p;
   if constexpr (kLa) {
     p = f64_from_bits(kLaCoef[0]);
-    for (int i = 1; i < 7; ++i) p = fma(p, z, f64_from_bits(kLaCoef[i]));
+    p = fma(p, z, f64_from_bits(kLaCoef[1]));
+    p = fma(p, z, f64_from_bits(kLaCoef[2]));
+    p = fma(p, z, f64_from_bits(kLaCoef[3]));
+    p = fma(p, z, f64_from_bits(kLaCoef[4]));
+    p = fma(p, z, f64_from_bits(kLaCoef[5]));
+    p = fma(p, z, f64_from_bits(kLaCoef[6]));
   } else {
     p = fma(fma(fma(kB9, z, kB7), z, kB5), z, kB3);
   }
