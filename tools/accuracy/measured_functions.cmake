@@ -54,8 +54,7 @@ endmacro()
 crux_measure_function(abs API_CPU API_GPU CLASSIC Abs RANGE -1e3 1e3 LIBM std::abs)
 crux_measure_function(cos API_CPU API_GPU CLASSIC Cos RANGE -1e4 1e4 LIBM std::cos SLEEF cos u10 u35)
 crux_measure_function(exp API_CPU API_GPU CLASSIC Exp RANGE -50 50 LIBM std::exp SLEEF exp u10 u10)
-# The sine joins the public API paths with its entry side.
-crux_measure_function(sin CLASSIC Sin RANGE -1e4 1e4 LIBM std::sin SLEEF sin u10 u35)
+crux_measure_function(sin API_CPU API_GPU CLASSIC Sin RANGE -1e4 1e4 LIBM std::sin SLEEF sin u10 u35)
 crux_measure_function(ln API_CPU API_GPU CLASSIC Ln RANGE 1e-3 1e3 LIBM std::log SLEEF log u10 u35)
 # SLEEF's square roots are u05 and u35: u05 stands in for the u10 baseline.
 crux_measure_function(sqrt API_CPU API_GPU CLASSIC Sqrt RANGE 1e-3 1e3 LIBM std::sqrt SLEEF sqrt u05 u35)

@@ -1,5 +1,5 @@
-// The cosine's (and, once its entry side exists, the sine's) edge cases as
-// one table per function and element type, run through the host functors,
+// The cosine's and the sine's edge cases as one table per function and
+// element type, run through the host functors,
 // a CPU queue (host classic path; half by its kernels in cyclic slice mode)
 // and an emulated GPU (kernels), every accuracy: the same bits and statuses
 // everywhere.
@@ -15,6 +15,7 @@
 
 #include "../common/emulated_devices.hpp"
 #include "functions/cos/scalar/cos_scalar.hpp"
+#include "functions/sin/scalar/sin_scalar.hpp"
 
 namespace {
 
@@ -100,6 +101,13 @@ sycl::event cos_call(sycl::queue& q, sycl::span<const T> a, veld::crux::slice sa
   return vm::cos(q, a, sa, y, sy, d, m, eh);
 }
 
+template <class T>
+sycl::event sin_call(sycl::queue& q, sycl::span<const T> a, veld::crux::slice sa, sycl::span<T> y,
+                     veld::crux::slice sy, const std::vector<sycl::event>& d, mode m,
+                     const detail::error_handler<T>& eh) {
+  return vm::sin(q, a, sa, y, sy, d, m, eh);
+}
+
 const std::vector<std::uint64_t> kHalfEdges = {
     0x0000, 0x8000, 0x0001, 0x3C00, 0xBC00, 0x3C01, 0x3E48, 0x4248, 0x4BD9, 0x4BDA, 0xCBDA, 0x4D00, 0x52AC,
     0x52AD, 0xD2AD, 0x598C, 0xD98C, 0x5D8C, 0x6029, 0x658C, 0x70E2, 0x70E3, 0xF0E3, 0x7BFF, 0xFBFF, 0x7C00,
@@ -122,6 +130,17 @@ TEST(CosEdges, HalfFloatDoubleEverywhere) {
                               scalar::cos_s_ha_fp64only});
   run_everywhere(Table<double>{"cos d", &cos_call<double>, kDoubleEdges, scalar::cos_d_ep_gen,
                                scalar::cos_d_la_gen, scalar::cos_d_ha_gen});
+}
+
+// The same edges serve the sine: its half threshold (0x52AC), the float la
+// bound and the double reduction boundaries are among them.
+TEST(SinEdges, HalfFloatDoubleEverywhere) {
+  run_everywhere(Table<sycl::half>{"sin h", &sin_call<sycl::half>, kHalfEdges, scalar::sin_h_ep_gen,
+                                   scalar::sin_h_la_gen, scalar::sin_h_ha_gen});
+  run_everywhere(Table<float>{"sin s", &sin_call<float>, kFloatEdges, scalar::sin_s_ep_gen, scalar::sin_s_la_gen,
+                              scalar::sin_s_ha_fp64only});
+  run_everywhere(Table<double>{"sin d", &sin_call<double>, kDoubleEdges, scalar::sin_d_ep_gen,
+                               scalar::sin_d_la_gen, scalar::sin_d_ha_gen});
 }
 
 }  // namespace
