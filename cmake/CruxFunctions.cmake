@@ -16,9 +16,12 @@
 #                                        library's vm<t><Name>_64 / vm<t><Name>I_64
 #     [CLASSIC_NAME <Name>]              <Name> when it is not <name> capitalised
 #     [KERNELS <t>:<acc>:<feature>...]   GPU kernel variants, in dispatch-row
-#                                        order; feature is gen, nolut, nofp64 or
-#                                        gen_fp32cast
-#     [SCALAR <sources>...]              the freestanding scalar functors
+#                                        order; feature is gen, nolut, nofp64,
+#                                        fp64only or gen_fp32cast
+#     [SCALAR <headers>...]              the freestanding headers (usually
+#                                        scalar/<name>_bodies.hpp) that define
+#                                        impl::<name>_<t>_<acc>_<feature>_body
+#                                        inline for every kernel variant
 #     [KERNEL_OPTIONS <options>...]      extra options of the GPU entries
 #     [SOURCES <sources>...])            anything else the function needs
 #
@@ -26,7 +29,12 @@
 # in cmake/function_layers/: the descriptor's X-macro lists
 # (functions/<f>/<f>_descriptor.hpp), the internal declarations
 # (functions/<f>/<f>.hpp), one translation unit per layer (dispatcher and
-# public overloads, host entries, GPU entries, OpenMP C entries), the public
+# public overloads, host entries, GPU entries, OpenMP C entries), with SCALAR
+# the declarations of the exported scalar functors scalar::<variant>
+# (functions/<f>/scalar/<f>_scalar.hpp) and their definitions, each a call of
+# its inline body through impl::per_isa (functions/<f>/scalar/<f>_functors.cpp,
+# the sources of the object library crux_scalar_<f> and of the device
+# images), the public
 # header veld/crux/vm/functions/<f>.hpp and, once every descriptor is read,
 # the umbrella's function list veld/crux/vm/functions.hpp
 # (crux_finish_functions).
@@ -37,7 +45,9 @@
 # (the kind of a function with public overloads).
 #
 # A descriptor without KIND (and so without TYPES, CLASSIC, KERNELS) builds
-# the function's scalar functors alone, while its entry side is to come.
+# the function's scalar functors alone, while its entry side is to come; its
+# SCALAR sources are then hand-written functor sources (.cpp) with their own
+# declarations header.
 #
 # The kernel variants join the dispatch table, and the GPU entries are built,
 # when the function has scalar functors (SCALAR): the kernels run them.
@@ -73,7 +83,7 @@ endfunction()
 # sources of the device images.
 function(_crux_scalar_library name dir)
   set(sources ${ARGN})
-  list(TRANSFORM sources PREPEND ${dir}/)
+  list(TRANSFORM sources PREPEND ${dir}/ REGEX "^[^/]")
   add_library(crux_scalar_${name} OBJECT ${sources})
   # The bodies and the prelude come from the header-only crux_scalar_bodies;
   # its directories are copied into the target's own, which the device-image
@@ -165,6 +175,8 @@ function(crux_function name)
 
   # X(f, t, acc, feature, feature bits).
   set(KERNELS_LIST "")
+  set(FUNCTOR_DECLARATIONS "")
+  set(FUNCTOR_DEFINITIONS "")
   foreach(k IN LISTS F_KERNELS)
     string(REPLACE ":" ";" p ${k})
     list(LENGTH p np)
@@ -181,6 +193,10 @@ function(crux_function name)
       message(FATAL_ERROR "crux_function(${name}): kernel '${k}': accuracy is ep, la or ha")
     endif()
     string(APPEND KERNELS_LIST " \\\n    X(${name}, ${t}, ${acc}, ${feature}, CRUX_VM_FEATURE_BITS_${feature})")
+    _crux_letter_type(${t} tin)
+    set(functor "${F_KIND}, ${name}_${t}_${acc}_${feature}, ${tin}, ${out_of_${t}}")
+    string(APPEND FUNCTOR_DECLARATIONS "CRUX_SCALAR_DECLARE_FUNCTOR(${functor})\n")
+    string(APPEND FUNCTOR_DEFINITIONS "CRUX_SCALAR_DEFINE_FUNCTOR(${functor})\n")
   endforeach()
 
   if(F_SCALAR)
@@ -191,11 +207,26 @@ function(crux_function name)
     set(KERNEL_DECLARATIONS "")
   endif()
 
-  # The scalar headers the GPU entries include: the declarations of the
-  # functors and, when the function has them apart, the inline bodies.
-  set(SCALAR_INCLUDES "#include \"functions/${name}/scalar/${name}_scalar.hpp\"\n")
-  if(EXISTS ${dir}/scalar/${name}_bodies.hpp)
-    string(APPEND SCALAR_INCLUDES "#include \"functions/${name}/scalar/${name}_bodies.hpp\"\n")
+  # The scalar headers the GPU entries and the functors include: the inline
+  # bodies (SCALAR) and the generated declarations of the functors.
+  set(SCALAR_INCLUDES "")
+  set(SCALAR_HEADERS_TEXT "")
+  foreach(h IN LISTS F_SCALAR)
+    if(NOT h MATCHES "\\.hpp$" OR NOT EXISTS ${dir}/${h})
+      message(FATAL_ERROR "crux_function(${name}): SCALAR names the bodies headers of the "
+        "kernel variants (e.g. scalar/${name}_bodies.hpp); '${h}' is not one.  The functors "
+        "scalar::<variant> are generated from KERNELS.")
+    endif()
+    string(APPEND SCALAR_INCLUDES "#include \"functions/${name}/${h}\"\n")
+    list(APPEND SCALAR_HEADERS_TEXT ${h})
+  endforeach()
+  string(REPLACE ";" ", " SCALAR_HEADERS_TEXT "${SCALAR_HEADERS_TEXT}")
+  if(F_SCALAR)
+    string(APPEND SCALAR_INCLUDES "#include \"functions/${name}/scalar/${name}_scalar.hpp\"\n")
+    if(EXISTS ${dir}/scalar/${name}_scalar.hpp)
+      message(FATAL_ERROR "crux_function(${name}): scalar/${name}_scalar.hpp is generated "
+        "from KERNELS; remove the hand-written one from the source tree")
+    endif()
   endif()
 
   set(layers ${name}_dispatch.cpp ${name}_host_entries.cpp ${name}_omp_entries.cpp)
@@ -207,6 +238,10 @@ function(crux_function name)
     string(REPLACE "${name}" "function" template ${out})
     configure_file(${CRUX_FUNCTION_TEMPLATES}/${template}.in ${gen}/${out} @ONLY)
   endforeach()
+  if(F_SCALAR)
+    configure_file(${CRUX_FUNCTION_TEMPLATES}/function_scalar.hpp.in ${gen}/scalar/${name}_scalar.hpp @ONLY)
+    configure_file(${CRUX_FUNCTION_TEMPLATES}/function_functors.cpp.in ${gen}/scalar/${name}_functors.cpp @ONLY)
+  endif()
   configure_file(${CRUX_FUNCTION_TEMPLATES}/public.hpp.in
     ${CRUX_GENERATED_INCLUDE_DIR}/veld/crux/vm/functions/${name}.hpp @ONLY)
 
@@ -221,7 +256,7 @@ function(crux_function name)
     target_sources(crux_sycl_vm PRIVATE ${dir}/${src})
   endforeach()
   if(F_SCALAR)
-    _crux_scalar_library(${name} ${dir} ${F_SCALAR})
+    _crux_scalar_library(${name} ${dir} ${gen}/scalar/${name}_functors.cpp)
   endif()
   set_property(GLOBAL APPEND PROPERTY CRUX_FUNCTIONS ${name})
   set_property(GLOBAL APPEND PROPERTY CRUX_PUBLIC_FUNCTIONS ${name})

@@ -90,10 +90,21 @@ endfunction()
 #   the translated module every value is a concrete value already, so each
 #   freeze becomes a copy of its operand (a select on true, which instsimplify
 #   folds away).
+# - The functor's complex element type is an opaque class, which SPIR-V links
+#   by name: clang numbers the names of further complex types in one
+#   compilation (class.std::complex.0, ...), so a library image and its
+#   kernel image would disagree when their sources hold different sets of
+#   complex types.  One image has at most one complex type, named
+#   class.std::complex (two would collide and fail here).
 function(crux_spirv_legalize in out)
   crux_run(${ORDER_BLOCKS} ${in} ${in}.ordered.ll)
   file(READ ${in}.ordered.ll ir)
   string(FIND "${ir}" " = freeze " at)
+  string(FIND "${ir}" "class.std::complex." numbered)
+  if(numbered GREATER_EQUAL 0)
+    string(REGEX REPLACE "class\\.std::complex\\.[0-9]+\"" "class.std::complex\"" ir "${ir}")
+    file(WRITE ${in}.ordered.ll "${ir}")
+  endif()
   if(at GREATER_EQUAL 0)
     string(REGEX REPLACE "(%[-a-zA-Z$._0-9]+) = freeze ([^\n]+) ([^ \n]+)\n"
       "\\1 = select i1 true, \\2 \\3, \\2 \\3\n" ir "${ir}")

@@ -110,11 +110,27 @@ inline constexpr int kStatusOverflow = 0x4;
 inline constexpr int kStatusUnderflow = 0x8;
 
 // ---- exported host copies ------------------------------------------------------
-// Body(in, out), built per instruction set (see CRUX_SCALAR_PER_ISA).
-template <auto Body, class In, class Out>
-CRUX_SCALAR_PER_ISA int per_isa(const In* in, Out* out) {
-  return Body(in, out);
+// Body(arguments...), built per instruction set (see CRUX_SCALAR_PER_ISA).
+template <auto Body, class... Args>
+CRUX_SCALAR_PER_ISA int per_isa(Args... args) {
+  return Body(args...);
 }
 
 }  // namespace impl
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar
+
+// The exported scalar functors are declared and defined from each function's
+// kernel list (generated functions/<f>/scalar/<f>_scalar.hpp and
+// <f>_functors.cpp): scalar::<variant> runs impl::<variant>_body, which the
+// function's bodies header provides inline, through impl::per_isa.  The
+// parameters follow the argument kind: CRUX_SCALAR_PARAMS_<kind>(Tin, Tout)
+// and the matching CRUX_SCALAR_ARGS_<kind>; a new kind adds one pair.
+#define CRUX_SCALAR_PARAMS_v11(Tin, Tout) (const Tin* a, Tout* y)
+#define CRUX_SCALAR_ARGS_v11 (a, y)
+#define CRUX_SCALAR_PARAMS_v21(Tin, Tout) (const Tin* a, const Tin* b, Tout* y)
+#define CRUX_SCALAR_ARGS_v21 (a, b, y)
+#define CRUX_SCALAR_DECLARE_FUNCTOR(kind, variant, Tin, Tout) int variant CRUX_SCALAR_PARAMS_##kind(Tin, Tout);
+#define CRUX_SCALAR_DEFINE_FUNCTOR(kind, variant, Tin, Tout)      \
+  int variant CRUX_SCALAR_PARAMS_##kind(Tin, Tout) {              \
+    return impl::per_isa<&impl::variant##_body> CRUX_SCALAR_ARGS_##kind; \
+  }

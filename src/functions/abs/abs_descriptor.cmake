@@ -13,7 +13,4 @@ crux_function(abs
     d:ep:gen d:la:gen d:ha:gen
     c:ep:gen c:la:gen c:ha:gen
     z:ep:gen z:la:gen z:ha:gen
-  SCALAR
-    scalar/abs_real.cpp
-    scalar/abs_c.cpp
-    scalar/abs_z.cpp)
+  SCALAR scalar/abs_bodies.hpp)

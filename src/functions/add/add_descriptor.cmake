@@ -16,9 +16,4 @@ crux_function(add
     c:ep:gen c:la:gen c:ha:gen
     z:ep:gen z:la:gen z:ha:gen
   # The kernel loops of the GPU entries inline the scalar bodies.
-  SCALAR
-    scalar/add_h.cpp
-    scalar/add_s.cpp
-    scalar/add_d.cpp
-    scalar/add_c.cpp
-    scalar/add_z.cpp)
+  SCALAR scalar/add_bodies.hpp)

@@ -18,7 +18,4 @@ crux_function(cos
   # guard on speculated operations the compiler may make their selects
   # branch-free (no result changes).
   KERNEL_OPTIONS -fno-trapping-math
-  SCALAR
-    scalar/cos_h.cpp
-    scalar/cos_s.cpp
-    scalar/cos_d.cpp)
+  SCALAR scalar/cos_bodies.hpp)

@@ -19,10 +19,4 @@ crux_function(exp
   # branch-free code and vectorise the loops; no result changes (contraction
   # stays off, and nothing reassociates).
   KERNEL_OPTIONS -fno-trapping-math
-  SCALAR
-    scalar/exp_h.cpp
-    scalar/exp_s.cpp
-    scalar/exp_d.cpp
-    scalar/exp_c.cpp
-    scalar/exp_z.cpp
-    scalar/exp_z_ha.cpp)
+  SCALAR scalar/exp_bodies.hpp)

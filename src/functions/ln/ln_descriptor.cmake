@@ -20,10 +20,4 @@ crux_function(ln
     z:ep:gen z:la:gen z:ha:nolut
   # See exp_descriptor.cmake for the option.
   KERNEL_OPTIONS -fno-trapping-math
-  SCALAR
-    scalar/ln_h.cpp
-    scalar/ln_s.cpp
-    scalar/ln_d.cpp
-    scalar/ln_c.cpp
-    scalar/ln_z.cpp
-    scalar/ln_z_ha.cpp)
+  SCALAR scalar/ln_bodies.hpp)

@@ -17,7 +17,4 @@ crux_function(sin
     h:ep:gen h:la:gen h:ha:gen
     s:ep:gen s:ep:nofp64 s:la:gen s:la:nofp64 s:ha:fp64only
     d:ep:gen d:la:gen d:ha:gen
-  SCALAR
-    scalar/sin_h.cpp
-    scalar/sin_s.cpp
-    scalar/sin_d.cpp)
+  SCALAR scalar/sin_bodies.hpp)

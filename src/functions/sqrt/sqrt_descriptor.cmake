@@ -18,9 +18,4 @@ crux_function(sqrt
   # instruction, without a call that sets errno for negative arguments, so
   # the loops vectorise; no result changes.
   KERNEL_OPTIONS -fno-trapping-math -fno-math-errno
-  SCALAR
-    scalar/sqrt_h.cpp
-    scalar/sqrt_s.cpp
-    scalar/sqrt_d.cpp
-    scalar/sqrt_c.cpp
-    scalar/sqrt_z.cpp)
+  SCALAR scalar/sqrt_bodies.hpp)

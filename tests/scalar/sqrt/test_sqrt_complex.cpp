@@ -23,7 +23,7 @@ namespace {
 using cf = std::complex<float>;
 using cd = std::complex<double>;
 template <class T>
-using functor = int (*)(const std::complex<T>*, std::complex<T>*) noexcept;
+using functor = int (*)(const std::complex<T>*, std::complex<T>*);
 
 enum levels : unsigned { ep = 1, la = 2, ha = 4, all = 7 };
 

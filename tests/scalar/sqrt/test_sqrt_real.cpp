@@ -16,7 +16,7 @@ using namespace sqrt_test;
 namespace {
 
 template <class T>
-using functor = int (*)(const T*, T*) noexcept;
+using functor = int (*)(const T*, T*);
 
 const functor<sycl::half> kHalf[] = {scalar::sqrt_h_ep_gen_fp32cast, scalar::sqrt_h_la_gen_fp32cast,
                                      scalar::sqrt_h_ha_gen_fp32cast};

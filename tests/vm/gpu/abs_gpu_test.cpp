@@ -12,6 +12,7 @@
 #include <veld/crux/vm.hpp>
 
 #include "functions/abs/abs.hpp"
+#include "functions/abs/scalar/abs_bodies.hpp"
 #include "functions/abs/scalar/abs_scalar.hpp"
 #include "gpu_test_util.hpp"
 

@@ -147,7 +147,7 @@ struct edge {
 };
 
 template <class T>
-using functor = int (*)(const T*, T*) noexcept;
+using functor = int (*)(const T*, T*);
 
 const mode kLevels[3] = {mode::ep, mode::la, mode::ha};
 

@@ -1,6 +1,10 @@
-// The inline bodies of every cosinee variant, impl::cos_<t>_<acc>_<feature>_body,
+// The inline bodies of every cosine variant, impl::cos_<t>_<acc>_<feature>_body,
 // for code that runs many elements in one loop (the GPU entries' kernels, the
-// core library's classic functions). Freestanding, like the functor sources.
+// core library's classic functions) and for the
+// exported functors, generated from the kernel list.  Freestanding.
+//
+// Statuses: 0, or 0x1 (domain) for an infinite argument where the method
+// reports it.
 #pragma once
 
 #include "functions/cos/scalar/cos_h_body.hpp"

@@ -1,31 +1,54 @@
-// Scalar functors of the absolute value: one element in, one element out,
-// status 0 for every input.  Complex arguments give the real modulus.
+// The absolute value: the inline bodies impl::abs_<t>_<acc>_<feature>_body of
+// every kernel variant (one element in, one element out, status 0 for every
+// input; complex arguments give the real modulus), for the exported functors
+// and for code that runs many elements in one loop (the GPU entries'
+// kernels).  The complex double slow path (very large or small moduli,
+// zeros, infinities, NaNs) stays out of line: it is rare and reads its seed
+// table.  Freestanding: the prelude only.
 //
-// The bodies are inline so the kernel loops of the GPU entries inline them;
-// the exported functors (abs_<t>.cpp) are the same bodies.  The complex
-// double slow path (very large or small moduli, zeros, infinities, NaNs) is
-// out of line: it is rare and reads its seed table.
+// Absolute value of half, float and double: the sign bit cleared.  Half goes
+// through float; a NaN gives the default quiet NaN.  Every accuracy is the
+// same computation.
+//
+// Measured maximum error (tools/accuracy against MPFR,
+// docs/measurements/accuracy.txt): exact (0 ulp) at every level.
+//
+// Modulus of a complex float.
+//
+// Non-finite parts are settled first (an infinite part wins over a NaN).
+// The larger part M is scaled by a power of two s, built from M's exponent
+// field, so that s*M lies in [0.5, 1) or [2, 4) and no square over- or
+// underflows; then r = (sM)^2 + (sm)^2, a float reciprocal square root r0
+// and one Newton step y + (r - y^2) * r0/2 with y = r*r0; the result is
+// scaled back by s^-1.  ep and la share this body; ha carries the exact
+// errors of both squares and of their sum into the Newton step.
+//
+// Measured maximum error (tools/accuracy against MPFR,
+// docs/measurements/accuracy.txt): ep and la 0.96 ulp, ha 0.75 ulp.
+//
+// Modulus of a complex double.
+//
+// Fast path (sum of squares s in [2^-67, 2^66 (1 + 2^-20)]): a float
+// reciprocal square root r0 of s, then the Taylor series of (1 + e)^(-1/2)
+// in the relative error e = s r0^2 - 1: two terms for ep, four for la, five
+// for ha, whose s is a double-length sum of squares from split parts.
+//
+// Slow path (everything else; identical for every accuracy): non-finite and
+// zero parts are settled first; otherwise both parts are scaled by a power
+// of two sigma, split (Veltkamp, 2^27 + 1) so the sum of squares S is formed
+// exactly as Shi + Slo, and sqrt(S) comes from a seed of the table (indexed
+// by the exponent parity and the top eight fraction bits of S) refined by
+// three Goldschmidt steps and one correction with the residual
+// S - H^2.  The result is scaled back by 2^h sigma^-1.
+//
+// Measured maximum error (tools/accuracy against MPFR,
+// docs/measurements/accuracy.txt): ep and la 1.11 ulp (51.9 correct bits for
+// ep), ha 0.92 ulp.
 #pragma once
 
 #include "internal/prelude.hpp"
 
 namespace veld::crux::vm::detail::gpu::zanth::scalar {
-
-int abs_h_ep_gen_fp32cast(const sycl::half* in, sycl::half* out);
-int abs_h_la_gen_fp32cast(const sycl::half* in, sycl::half* out);
-int abs_h_ha_gen_fp32cast(const sycl::half* in, sycl::half* out);
-int abs_s_ep_gen(const float* in, float* out);
-int abs_s_la_gen(const float* in, float* out);
-int abs_s_ha_gen(const float* in, float* out);
-int abs_d_ep_gen(const double* in, double* out);
-int abs_d_la_gen(const double* in, double* out);
-int abs_d_ha_gen(const double* in, double* out);
-int abs_c_ep_gen(const std::complex<float>* in, float* out);
-int abs_c_la_gen(const std::complex<float>* in, float* out);
-int abs_c_ha_gen(const std::complex<float>* in, float* out);
-int abs_z_ep_gen(const std::complex<double>* in, double* out);
-int abs_z_la_gen(const std::complex<double>* in, double* out);
-int abs_z_ha_gen(const std::complex<double>* in, double* out);
 
 namespace impl {
 
@@ -125,13 +148,100 @@ inline int abs_c_body_ha(const std::complex<float>* in, float* out) {
 
 enum class zabs_accuracy { ep, la, ha };
 
+namespace {
+// One copy per functor, as each device image carries its own.
+const _zop_dp_union_t __zabs_ep__trxdHypotHATab[517] = {
+#include "functions/abs/scalar/abs_z_seed_table.inc"
+};
+const _zop_dp_union_t __zabs_la__trxdHypotHATab[517] = {
+#include "functions/abs/scalar/abs_z_seed_table.inc"
+};
+const _zop_dp_union_t __zabs_ha__trxdHypotHATab[517] = {
+#include "functions/abs/scalar/abs_z_seed_table.inc"
+};
+
+constexpr double kAbsZSplitter = 134217729.0;  // 2^27 + 1
+
+inline uint32_t abs_z_exp_field(double x) { return static_cast<uint32_t>((bits(x) >> 52) & 0x7FFu); }
+
+// x = hi + lo with hi holding the top 26 significand bits.
+inline void abs_z_split(double x, double& hi, double& lo) {
+  const double u = fma(x, kAbsZSplitter, 0.0);
+  const double w = fma(u, 1.0, -x);
+  hi = fma(u, 1.0, -w);
+  lo = fma(x, 1.0, -hi);
+}
+
 // Moduli outside the fast range: the parts scaled by a power of two, the
 // sum of squares in double-double, its square root by Goldschmidt steps from
-// a table seed.  `table` is the functor's own copy of the seed table.
-double abs_z_slow(double a, double b, const _zop_dp_union_t* table);
-double abs_z_slow_ep(double a, double b);
-double abs_z_slow_la(double a, double b);
-double abs_z_slow_ha(double a, double b);
+// a table seed.  `table` is the functor's own copy of the seed table.  Out of
+// line (rare); internal linkage, like the tables, so every translation unit
+// and every device image holds its own copy.
+inline __attribute__((noinline)) double abs_z_slow(double a, double b, const _zop_dp_union_t* table) {
+  const uint64_t A = bits(a) & 0x7FFFFFFFFFFFFFFFull, B = bits(b) & 0x7FFFFFFFFFFFFFFFull;
+  constexpr uint64_t kInf = 0x7FF0000000000000ull;
+  if (A >= kInf) {
+    if (B < kInf) return a * a;   // a non-finite, b finite: inf or NaN
+    if (A == kInf) return a * a;  // a infinite wins
+    if (B == kInf) return b * b;  // b infinite wins over a NaN
+    return a * b;                 // both NaN
+  }
+  if (B >= kInf) return b * b;
+  if (A == 0 && B == 0) return 0.0;
+
+  const double M = f64_from_bits(A >= B ? A : B), m = f64_from_bits(A >= B ? B : A);
+  const int32_t E = static_cast<int32_t>(abs_z_exp_field(M));
+  // sigma = 2^(1025-E) puts sigma*M in [4, 8); for E < 25 that would
+  // overflow, so 2^(1002-E) instead.
+  const int32_t k = E < 25 ? -E - 23 : -E;
+  const double sigma = f64_from_bits(static_cast<uint64_t>(static_cast<uint32_t>(k) & 0x7FFu) << 52);
+  const double X = M * sigma, Y = m * sigma;
+
+  double Xh, Xl, Yh, Yl;
+  abs_z_split(X, Xh, Xl);
+  if (abs_z_exp_field(X) - abs_z_exp_field(Y) > 6u) {
+    Yh = 0.0;
+    Yl = Y;
+  } else {
+    abs_z_split(Y, Yh, Yl);
+  }
+  const double Shi = Xh * Xh + Yh * Yh;
+  const double Slo = Yh * Yl + (Xl * (X + Xh) + Yl * Y);
+  const double S = Shi + Slo;
+
+  const int32_t Es = static_cast<int32_t>(abs_z_exp_field(S)) - 1023;
+  const int32_t p = Es & 1;
+  const int32_t h = Es >> 1;
+  const double F = f64_from_bits((bits(S) & 0x800FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
+  const double T0 = table[p * 256 + static_cast<int32_t>((bits(S) >> 44) & 0xFFu)].d;
+  const double T1 = table[514 + p].d;
+
+  // x -> sqrt(F 2^p), g -> 1/(2x).
+  double x = (T1 * F) * T0;
+  double g = T0 * 0.5;
+  for (int step = 0; step < 3; ++step) {
+    const double r = 0.5 - x * g;
+    g = r * g + g;
+    x = r * x + x;
+  }
+  double Hh, Hl;
+  abs_z_split(x, Hh, Hl);
+  const double J = f64_from_bits((static_cast<uint64_t>(static_cast<int64_t>(1023 - (Es & 0x7FE))) << 52) &
+                                 0x7FF0000000000000ull);  // 2^(-2h)
+  const double rho = Slo * J + (((Shi * J - Hh * Hh) - 2.0 * Hh * Hl) - Hl * Hl);
+  const double R = rho * g + x;
+  const double two_h = f64_from_bits(static_cast<uint64_t>(static_cast<int64_t>(h + 1023)) << 52);
+  const double sigma_inv =
+      f64_from_bits((static_cast<uint64_t>(static_cast<int64_t>(2046 - k)) << 52) & 0x7FF0000000000000ull);
+  return (R * two_h) * sigma_inv;
+}
+
+inline double abs_z_slow_ep(double a, double b) { return abs_z_slow(a, b, __zabs_ep__trxdHypotHATab); }
+inline double abs_z_slow_la(double a, double b) { return abs_z_slow(a, b, __zabs_la__trxdHypotHATab); }
+inline double abs_z_slow_ha(double a, double b) { return abs_z_slow(a, b, __zabs_ha__trxdHypotHATab); }
+
+}  // namespace
+
 
 // Fast path: one float reciprocal square root of the sum of squares,
 // corrected by the Taylor series of (1 + e)^(-1/2) (2, 4 or 5 terms).  Valid
