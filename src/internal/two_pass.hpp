@@ -87,6 +87,32 @@ CRUX_SCALAR_INLINE int two_pass(const In* __restrict in, Out* __restrict out, in
   }
 }
 
+// Two inputs: elements [0, len) of a and b to out (the same rules).
+template <auto Body, class A, class B, class Out>
+CRUX_SCALAR_INLINE int two_pass(const A* __restrict a, const B* __restrict b, Out* __restrict out, int64_t len) {
+  if constexpr (main_pass<Body>::present) {
+    using flag_t = typename flag_of<sizeof(A)>::type;
+    flag_t flag[kTwoPassBlock];
+    flag_t any = 0;
+    CRUX_TWO_PASS_IVDEP
+    for (int64_t i = 0; i < len; ++i) {
+      const flag_t f = static_cast<flag_t>(main_pass<Body>::run(a + i, b + i, out + i));
+      flag[i] = f;
+      any |= f;
+    }
+    int status = 0;
+    if (any != 0) {
+      for (int64_t i = 0; i < len; ++i)
+        if (flag[i] != 0) status |= Body(a + i, b + i, out + i);
+    }
+    return status;
+  } else {
+    int status = 0;
+    for (int64_t i = 0; i < len; ++i) status |= Body(a + i, b + i, out + i);
+    return status;
+  }
+}
+
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar::impl
 
 // Registers main as the main pass of body (both visible in scalar::impl).
@@ -94,6 +120,6 @@ CRUX_SCALAR_INLINE int two_pass(const In* __restrict in, Out* __restrict out, in
   template <>                                                                         \
   struct main_pass<&body> {                                                           \
     static constexpr bool present = true;                                             \
-    template <class In, class Out>                                                    \
-    CRUX_SCALAR_INLINE static int run(const In* in, Out* out) { return main(in, out); } \
+    template <class... P>                                                             \
+    CRUX_SCALAR_INLINE static int run(P... p) { return main(p...); }                  \
   };

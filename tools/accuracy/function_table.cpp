@@ -306,6 +306,53 @@ const std::vector<FunctionRow>& function_table() {
      },
      CRUX_MEASURE_FUNCTORS(ADD),
      {}},
+
+    // Base and exponent are drawn from the same regions, independently.
+    {"pow",
+     {"mpfr_pow", nullptr, nullptr, nullptr,
+      [](mpfr_ptr r, mpfr_srcptr a, mpfr_srcptr b) { mpfr_pow(r, a, b, MPFR_RNDN); },
+      [](mpfr_ptr re, mpfr_ptr im, mpfr_srcptr ar, mpfr_srcptr ai, mpfr_srcptr br, mpfr_srcptr bi) {
+        // exp(b log a) on the principal branch; a real positive base with a
+        // real exponent has the imaginary part +0.
+        if (mpfr_zero_p(ai) && mpfr_zero_p(bi) && mpfr_sgn(ar) > 0) {
+          mpfr_pow(re, ar, br, MPFR_RNDN);
+          mpfr_set_zero(im, 1);
+          return;
+        }
+        Mp m, lr, th, wr, wi, t, c, s;
+        mpfr_hypot(m.v, ar, ai, MPFR_RNDN);
+        mpfr_log(lr.v, m.v, MPFR_RNDN);
+        mpfr_atan2(th.v, ai, ar, MPFR_RNDN);
+        mpfr_mul(wr.v, br, lr.v, MPFR_RNDN);
+        mpfr_mul(t.v, bi, th.v, MPFR_RNDN);
+        mpfr_sub(wr.v, wr.v, t.v, MPFR_RNDN);
+        mpfr_mul(wi.v, br, th.v, MPFR_RNDN);
+        mpfr_mul(t.v, bi, lr.v, MPFR_RNDN);
+        mpfr_add(wi.v, wi.v, t.v, MPFR_RNDN);
+        mpfr_exp(m.v, wr.v, MPFR_RNDN);
+        mpfr_sin_cos(s.v, c.v, wi.v, MPFR_RNDN);
+        mpfr_mul(re, m.v, c.v, MPFR_RNDN);
+        mpfr_mul(im, m.v, s.v, MPFR_RNDN);
+      }},
+     [](const Format& f, bool complex) -> std::vector<Region> {
+       const double tiny = smallest_normal(f);
+       if (!complex) {
+         return {
+             {"moderate", {0.25, 4}},
+             {"near one", {0.99, 1.01}},
+             {"large", {1, 60}},
+             {"small bases and exponents", {1e-3, 1}},
+             {"signed", {-8, 8}},
+             {"subnormal", {-tiny, tiny}},
+         };
+       }
+       return {
+           {"moderate", {-4, 4}, {-4, 4}},
+           {"near one", {0.99, 1.01}, {-0.01, 0.01}},
+       };
+     },
+     CRUX_MEASURE_FUNCTORS(POW),
+     {}},
   // clang-format on
   };
   return rows;

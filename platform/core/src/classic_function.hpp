@@ -126,8 +126,11 @@ int classic_block(const void* const* in, void* out, int64_t len) {
   static_assert(kBlockLimit <= scalar::kTwoPassBlock, "a block fits one two-pass block");
   typename tr::out* __restrict y = static_cast<typename tr::out*>(out);
   int status = 0;
-  if constexpr (scalar::main_pass<F>::present) {
+  if constexpr (scalar::main_pass<F>::present && tr::inputs == 1) {
     return scalar::two_pass<F>(static_cast<const typename tr::in0*>(in[0]), y, len);
+  } else if constexpr (scalar::main_pass<F>::present) {
+    return scalar::two_pass<F>(static_cast<const typename tr::in0*>(in[0]),
+                               static_cast<const typename tr::in1*>(in[1]), y, len);
   } else if constexpr (tr::inputs == 1) {
     const typename tr::in0* __restrict a = static_cast<const typename tr::in0*>(in[0]);
     for (int64_t i = 0; i < len; ++i) status |= F(a + i, y + i);
