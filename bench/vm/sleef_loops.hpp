@@ -11,7 +11,8 @@
 
 namespace crux_bench {
 
-using Loop = void (*)(const void* a, void* y, std::size_t n);
+// y = f(a) or y = f(a, b) (one-input loops ignore b).
+using Loop = void (*)(const void* a, const void* b, void* y, std::size_t n);
 
 struct SleefRow {
   const char* function;

@@ -124,11 +124,11 @@ const std::vector<BenchRow>& bench_rows() {
 #undef CRUX_BENCH_ROW
     for (auto& r : v) {
       if (const SleefRow* s = sleef_loops().find(r.name)) {
-        auto one_input = [](auto loop) -> Body {
-          return [loop](const void* a, const void*, void* y, std::size_t n) { loop(a, y, n); };
+        auto as_body = [](auto loop) -> Body {
+          return [loop](const void* a, const void* b, void* y, std::size_t n) { loop(a, b, y, n); };
         };
-        r.sleef_u10 = {{'s', 's', one_input(s->f_u10)}, {'d', 'd', one_input(s->d_u10)}};
-        r.sleef_ep = {{'s', 's', one_input(s->f_ep)}, {'d', 'd', one_input(s->d_ep)}};
+        r.sleef_u10 = {{'s', 's', as_body(s->f_u10)}, {'d', 'd', as_body(s->d_u10)}};
+        r.sleef_ep = {{'s', 's', as_body(s->f_ep)}, {'d', 'd', as_body(s->d_ep)}};
         r.sleef_ep_variant = s->ep_variant;
       }
     }

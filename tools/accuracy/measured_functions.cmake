@@ -47,7 +47,7 @@ macro(crux_measure_function name)
   endif()
   if(_M_SLEEF)
     list(JOIN _M_SLEEF ", " _sleef)
-    string(APPEND CRUX_MEASURE_SLEEF_ROWS " \\\n  X(${name}, ${_sleef})")
+    string(APPEND CRUX_MEASURE_SLEEF_ROWS " \\\n  X(${name}, ${_M_INPUTS}, ${_sleef})")
   endif()
 endmacro()
 
@@ -61,9 +61,8 @@ crux_measure_function(sqrt API_CPU API_GPU CLASSIC Sqrt RANGE 1e-3 1e3 LIBM std:
 # Two inputs; the plain loop y = a + b stands for the C library (SLEEF has no
 # addition).
 crux_measure_function(add INPUTS 2 API_CPU API_GPU CLASSIC Add RANGE -1e3 1e3 LIBM std::plus<>{})
-# SLEEF's two-input loops are not built yet: the C library's pow is the
-# baseline.
-crux_measure_function(pow INPUTS 2 API_CPU API_GPU CLASSIC Pow RANGE 0.25 4 LIBM std::pow)
+# SLEEF's pow is u10 only: it stands for the ep baseline too.
+crux_measure_function(pow INPUTS 2 API_CPU API_GPU CLASSIC Pow RANGE 0.25 4 LIBM std::pow SLEEF pow u10 u10)
 # The generated headers the tool and the benchmarks include.
 set(CRUX_MEASURE_GENERATED_DIR ${PROJECT_BINARY_DIR}/measure)
 file(CONFIGURE OUTPUT ${CRUX_MEASURE_GENERATED_DIR}/measured_paths.hpp CONTENT

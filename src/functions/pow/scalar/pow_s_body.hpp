@@ -450,8 +450,9 @@ CRUX_SCALAR_INLINE int pow_s_fast(const float* pa, const float* pb, float* py) {
     const float m = F((ua & 0x7FFFFFu) | 0x3B000000u);
     const float r = rint_small(1.0f / m);
     const float t = fmaf(r, m, -1.0f);
-    const uint64_t idx = static_cast<uint64_t>((bits(r) - 0x43800000u) >> 15) & 511u;
-    const float hi = log_tbl(2 * idx), lo = log_tbl(2 * idx + 1);
+    // Pair r - 256 starts at word 2(r - 256), read from the bits of r.
+    const uint64_t i2 = static_cast<uint64_t>(((bits(r) >> 14) & 0x3FEu) ^ 0x200u);
+    const float hi = log_tbl(i2), lo = log_tbl(i2 + 1);
     const float H = hi + static_cast<float>(static_cast<int32_t>(e & 0xFFu));
     const float p = fmaf(fmaf(fmaf(F(0x3EF6387Du), t, F(0xBF38AA4Cu)), t, F(0x32A56E11u)), t, lo);
     const float L = F(0x3FB8AA3Bu);
