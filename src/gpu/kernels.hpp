@@ -3,7 +3,7 @@
 // y[i] = f(a[i], b[i], ...).  The launchers (gpu/launchers.hpp) wrap these
 // bodies in their kernels:
 //   plain     work item i: f(a + i, b + i, ..., y + i), status dropped
-//   (on the host runtime the plain and unrolled kernels of one input run
+//   (on the host runtime the plain and unrolled kernels of one or two inputs run
 //   whole chunks of work items as two-pass blocks, gpu/host_chunk.hpp)
 //   unrolled  work item i: elements U*i .. U*i+U-1 through private copies,
 //             all loads before all stores (so in-place calls work)
@@ -138,11 +138,14 @@ struct kernel {
     }
 
     // On the host runtime: work items [b, e) as two-pass blocks over the
-    // tag's body (one input; other tags keep the per-item loop above).
+    // tag's body (one or two inputs; other tags keep the per-item loop above).
     __attribute__((always_inline)) void crux_host_chunk(std::size_t b, std::size_t e) const
-        requires(N == 1 && gpu::zanth::has_body<F>)
+        requires((N == 1 || N == 2) && gpu::zanth::has_body<F>)
     {
-        gpu::zanth::host_chunk<F>(in[0], out, b * U, e * U);
+        if constexpr (N == 1)
+            gpu::zanth::host_chunk<F>(in[0], out, b * U, e * U);
+        else
+            gpu::zanth::host_chunk<F>(in[0], in[1], out, b * U, e * U);
     }
 };
 
@@ -158,9 +161,12 @@ struct plain_kernel {
     void operator()(sycl::id<1> i) const { gpu::zanth::plain_item<F, N>(in, out, i[0]); }
 
     __attribute__((always_inline)) void crux_host_chunk(std::size_t b, std::size_t e) const
-        requires(N == 1 && gpu::zanth::has_body<F>)
+        requires((N == 1 || N == 2) && gpu::zanth::has_body<F>)
     {
-        gpu::zanth::host_chunk<F>(in[0], out, b, e);
+        if constexpr (N == 1)
+            gpu::zanth::host_chunk<F>(in[0], out, b, e);
+        else
+            gpu::zanth::host_chunk<F>(in[0], in[1], out, b, e);
     }
 };
 

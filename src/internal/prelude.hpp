@@ -115,11 +115,6 @@ template <auto Body, class... Args>
 CRUX_SCALAR_PER_ISA int per_isa(Args... args) {
   return Body(args...);
 }
-// Body(a, b, out), the two-input form.
-template <auto Body, class A, class B, class Out>
-CRUX_SCALAR_PER_ISA int per_isa(const A* a, const B* b, Out* out) {
-  return Body(a, b, out);
-}
 
 }  // namespace impl
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar

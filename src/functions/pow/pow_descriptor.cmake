@@ -19,7 +19,4 @@ crux_function(pow
     s:ep:gen s:la:gen s:la:nolut s:ha:fp64only s:ha:nolut
     d:ep:gen d:ep:nolut d:la:gen d:la:nolut d:ha:gen d:ha:nolut
   KERNEL_OPTIONS -fno-trapping-math
-  SCALAR
-    scalar/pow_h.cpp
-    scalar/pow_s.cpp
-    scalar/pow_d.cpp)
+  SCALAR scalar/pow_bodies.hpp)
