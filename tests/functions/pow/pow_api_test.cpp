@@ -15,6 +15,8 @@
 #include <crux_omptarget_test.h>
 #include <veld/crux/vm.hpp>
 
+#include "dispatch/dispatch.hpp"
+#include "functions/pow/pow.hpp"
 #include "functions/pow/scalar/pow_scalar.hpp"
 #include "../../vm/common/emulated_devices.hpp"
 #include "../../vm/common/omp_entries.hpp"
@@ -118,6 +120,39 @@ void expect_special_table(mode acc) {
         EXPECT_TRUE(same_bits(y[i], rows[i].y)) << name_of(w) << " row " << i << ": " << y[i];
       EXPECT_EQ(static_cast<int>(st[i]), rows[i].status) << name_of(w) << " row " << i;
     }
+  }
+}
+
+TEST(PowTable, TwentySixKeysWithTheirEntries) {
+  namespace cpu = detail::cpu::zanth;
+  namespace gpu = detail::gpu::zanth;
+  using entry_fn = sycl::event (*)(const detail::input::vxx&, detail::TuningInfo);
+  struct Row {
+    std::uint64_t key;
+    entry_fn f;
+  };
+  const Row rows[] = {
+      {0x400008011, &cpu::pow_s_ep_classic},  {0x400008012, &cpu::pow_s_la_classic},
+      {0x400008014, &cpu::pow_s_ha_classic},  {0x800008011, &cpu::pow_d_ep_classic},
+      {0x800008012, &cpu::pow_d_la_classic},  {0x800008014, &cpu::pow_d_ha_classic},
+      {0x1000008011, &cpu::pow_c_ep_classic}, {0x1000008012, &cpu::pow_c_la_classic},
+      {0x1000008014, &cpu::pow_c_ha_classic}, {0x1800008011, &cpu::pow_z_ep_classic},
+      {0x1800008012, &cpu::pow_z_la_classic}, {0x1800008014, &cpu::pow_z_ha_classic},
+      {0x100001121, &gpu::pow_h_ep_gen_fp32cast}, {0x100001122, &gpu::pow_h_la_gen_fp32cast},
+      {0x100001124, &gpu::pow_h_ha_gen_fp32cast}, {0x400000121, &gpu::pow_s_ep_gen},
+      {0x400000122, &gpu::pow_s_la_gen},      {0x400000422, &gpu::pow_s_la_nolut},
+      {0x400000824, &gpu::pow_s_ha_fp64only}, {0x400000424, &gpu::pow_s_ha_nolut},
+      {0x800000121, &gpu::pow_d_ep_gen},      {0x800000421, &gpu::pow_d_ep_nolut},
+      {0x800000122, &gpu::pow_d_la_gen},      {0x800000422, &gpu::pow_d_la_nolut},
+      {0x800000124, &gpu::pow_d_ha_gen},      {0x800000424, &gpu::pow_d_ha_nolut},
+  };
+  const detail::dispatch_table& t = detail::pow_dispatch_table();
+  EXPECT_EQ(t.size(), 26u);
+  for (const Row& r : rows) {
+    auto it = t.find(detail::enums::dispatch_flags(r.key));
+    ASSERT_NE(it, t.end()) << std::hex << r.key;
+    ASSERT_NE(it->second.target<entry_fn>(), nullptr);
+    EXPECT_EQ(*it->second.target<entry_fn>(), r.f) << std::hex << r.key;
   }
 }
 
