@@ -15,8 +15,9 @@
 // 1/(1 + j/64) with head/tail logarithms and a degree-8 polynomial.
 //
 // The main pass (internal/two_pass.hpp) computes the main path alone and
-// flags every other input for the full body. Table reads use 64-bit indices
-// and the split-point choice is an index, not a branch, so it vectorises.
+// flags every other input for the full body. Its one table read per element
+// (ha: one row of two) uses a 64-bit index; the split point's exponent choice
+// is arithmetic, neither a branch nor a second table read.
 //
 // The nolut functors compute exactly what the gen functors compute; every
 // functor reads its own copies of the data.
@@ -166,58 +167,84 @@ CRUX_SCALAR_INLINE double ln_d_special(double x, const double* tab, int& code) {
   return f64_from_bits(0x7ff8000000000000ull);
 }
 
-// With kMainOnly: the main-path result, and whether x is off the main path.
-template <Level L, bool kMainOnly = false>
-CRUX_SCALAR_INLINE int ln_d(const double* a, double* res, const internal_dln_ep_data_t& d, const double* tab) {
-  const double x = *a;
-  const uint64_t u = bits(x);
-  // Positive, normal and finite; false for NaN.
-  const bool main_path = (x >= d.smallest_normal) & (x <= d.largest_finite);
+// The main path up to the table read.
+struct ln_d_reduced {
+  double r;        // md*rr - 1, exact, |r| < 2^-10
+  double s;        // r^2 * q(r)
+  double e_raw;    // biased exponent field
+  uint64_t k;      // table row, rr - 512
+  bool upper;      // rr above the split point: the table holds -ln(rr/1024)
+  bool main_path;  // positive, normal and finite (false for NaN)
+};
 
+// The biased exponent field of u as a double: the field placed in the
+// significand of 2^52 and 2^52 subtracted (exact, and one instruction fewer
+// than a 64-bit integer conversion, which AVX2 does not have).
+CRUX_SCALAR_INLINE double biased_exponent(uint64_t u) {
+  return f64_from_bits((u >> 52) | 0x4330000000000000ull) - 0x1p52;
+}
+
+template <Level L>
+CRUX_SCALAR_INLINE ln_d_reduced ln_d_reduce(double x, const internal_dln_ep_data_t& d) {
+  const uint64_t u = bits(x);
+  ln_d_reduced v;
+  v.main_path = (x >= d.smallest_normal) & (x <= d.largest_finite);
   const double md = f64_from_bits((u & d.significand_mask) | d.scaled_exponent);  // [2^-10, 2^-9)
   const float rf = 1.0f / static_cast<float>(md);
   // Round to the nearest integer (ties to even): rf is in [512, 1024], where
   // adding 1.5 * 2^23 leaves a unit in the last place of 1.
   const float rrf = (rf + 0x1.8p23f) - 0x1.8p23f;
   const double rr = static_cast<double>(rrf);
-  const double r = fma(md, rr, -1.0);  // exact
-  const int64_t k = static_cast<int64_t>(static_cast<int32_t>(rrf)) - 512;
-  const double e_raw = static_cast<double>(u >> 52);
-
-  const double r2 = r * r;
+  v.r = fma(md, rr, -1.0);  // exact
+  v.k = static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(rrf)) - 512);
+  v.upper = rr > d.split_point;
+  v.e_raw = biased_exponent(u);
+  const double r2 = v.r * v.r;
   double q;
   if constexpr (L == Level::ep) {
-    q = fma(d.poly[2], r, d.poly[3]);
+    q = fma(d.poly[2], v.r, d.poly[3]);
   } else {
-    q = fma(fma(d.poly[0], r, d.poly[1]), r2, fma(d.poly[2], r, d.poly[3]));
+    q = fma(fma(d.poly[0], v.r, d.poly[1]), r2, fma(d.poly[2], v.r, d.poly[3]));
   }
-  const double s = q * r2;
+  v.s = q * r2;
+  return v;
+}
 
+// ep and la: the exponent term. The reduced argument is the significand or
+// half of it, whichever is nearer 1, so the exponent is the field minus 1023
+// or minus 1022; subtracting the integer 1 or 0 from the field minus 1022 is
+// exact and gives the same bits as subtracting 1023 or 1022 from the field.
+static_assert(impl::internal_dln_ep_data.exponent_bias[0] == impl::internal_dln_ep_data.exponent_bias[1] + 1.0,
+              "the two exponent biases differ by one");
+CRUX_SCALAR_INLINE double ln_d_exponent_term(double e_raw, bool upper, const internal_dln_ep_data_t& d) {
+  const double e = (e_raw - d.exponent_bias[1]) - static_cast<double>(static_cast<int32_t>(upper));
+  return e * d.ln2;
+}
+
+// ha: the compensated sum from the head/tail pair (th, tl) of row k.
+CRUX_SCALAR_INLINE double ln_d_ha_sum(double r, double s, double e_raw, double th, double tl,
+                                      const internal_dln_ep_data_t& d) {
+  const double lh = e_raw * d.ln2_hi;  // exact
+  const double ll = e_raw * d.ln2_lo;
+  const double big = lh + th;  // exact
+  const double b = ll + tl;
+  const double sum = big + r;
+  const double rl = r - (sum - big);
+  return ((b + rl) + s) + sum;
+}
+
+template <Level L>
+CRUX_SCALAR_INLINE int ln_d(const double* a, double* res, const internal_dln_ep_data_t& d, const double* tab) {
+  const double x = *a;
+  const ln_d_reduced v = ln_d_reduce<L>(x, d);
   double y;
   if constexpr (L == Level::ha) {
-    const double th = d.log_pairs[k][0];
-    const double tl = d.log_pairs[k][1];
-    const double lh = e_raw * d.ln2_hi;  // exact
-    const double ll = e_raw * d.ln2_lo;
-    const double big = lh + th;  // exact
-    const double b = ll + tl;
-    const double sum = big + r;
-    const double rl = r - (sum - big);
-    y = ((b + rl) + s) + sum;
+    y = ln_d_ha_sum(v.r, v.s, v.e_raw, d.log_pairs[v.k][0], d.log_pairs[v.k][1], d);
   } else {
-    // The reduced argument is the significand or half of it, whichever is nearer 1.
-    const double e = e_raw - d.exponent_bias[static_cast<uint64_t>(!(rr > d.split_point))];
-    const double t = d.log_table[k];
-    const double l = e * d.ln2;
-    y = ((r + s) + t) + l;
-  }
-
-  if constexpr (kMainOnly) {
-    *res = y;
-    return !main_path;
+    y = ((v.r + v.s) + d.log_table[v.k]) + ln_d_exponent_term(v.e_raw, v.upper, d);
   }
   int code = 0;
-  if (!main_path) y = ln_d_special(x, tab, code);
+  if (!v.main_path) y = ln_d_special(x, tab, code);
   *res = y;
   return impl::status_from_code(code);
 }
@@ -238,9 +265,17 @@ CRUX_SCALAR_INLINE int ln_d_la_nolut_body(const double* a, double* r) {
   return ln_d<Level::la>(a, r, impl::internal_dln_la_nolut_data, impl::__dln_la_nolut_CoutTab);
 }
 
+// The main pass (internal/two_pass.hpp): the main path's result, and whether
+// x is off it. The same operations as the body, in the same order.
 template <Level L>
-CRUX_SCALAR_INLINE int ln_d_main(const double* a, double* r, const internal_dln_ep_data_t& d) {
-  return ln_d<L, true>(a, r, d, nullptr);
+CRUX_SCALAR_INLINE int ln_d_main(const double* a, double* res, const internal_dln_ep_data_t& d) {
+  const ln_d_reduced v = ln_d_reduce<L>(*a, d);
+  if constexpr (L == Level::ha) {
+    *res = ln_d_ha_sum(v.r, v.s, v.e_raw, d.log_pairs[v.k][0], d.log_pairs[v.k][1], d);
+  } else {
+    *res = ((v.r + v.s) + d.log_table[v.k]) + ln_d_exponent_term(v.e_raw, v.upper, d);
+  }
+  return !v.main_path;
 }
 CRUX_SCALAR_INLINE int ln_d_ep_gen_main(const double* a, double* r) { return ln_d_main<Level::ep>(a, r, impl::internal_dln_ep_data); }
 CRUX_SCALAR_INLINE int ln_d_la_gen_main(const double* a, double* r) { return ln_d_main<Level::la>(a, r, impl::internal_dln_la_data); }
