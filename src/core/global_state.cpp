@@ -61,11 +61,14 @@ status_word* GlobalState::get_status_ptr(sycl::queue* q) {
 }
 
 int GlobalState::get_verbose() {
+    const int known = verbose.load(std::memory_order_acquire);
+    if (known != 0) return known;
     std::lock_guard<std::mutex> lock(mutex);
-    if (verbose != 0) return verbose;
+    if (verbose.load(std::memory_order_relaxed) != 0) return verbose.load(std::memory_order_relaxed);
     const std::string value = getenv_str("NOVAX_VM_VERBOSE");
-    verbose = (!value.empty() && value[0] >= '1' && value[0] <= '9') ? value[0] - '0' : -1;
-    return verbose;
+    const int level = (!value.empty() && value[0] >= '1' && value[0] <= '9') ? value[0] - '0' : -1;
+    verbose.store(level, std::memory_order_release);
+    return level;
 }
 
 namespace {

@@ -46,7 +46,9 @@ public:
     std::unordered_map<std::uint64_t, enums::xpu_arch_flags> arch_flags;
     classic_error_handler* current_handler = nullptr;
     TrxErrorCallBack previous_callback = nullptr;
-    int verbose = 0;
+    // 0 until read; then the level, or -1 for off.  Read without the lock
+    // once set (every call asks).
+    std::atomic<int> verbose{0};
 };
 
 std::pair<bool, vm::enums::mode> get_mode(sycl::queue* q);

@@ -89,10 +89,17 @@ sycl::event run(const input::vxx& record, typename Kind::template linear_fn<CTin
     using acc_in_t = sycl::host_accessor<Tin, 1, sycl::access_mode::read_write>;
     using acc_out_t = sycl::host_accessor<Tout, 1, sycl::access_mode::read_write>;
 
-    const auto* buf_lin = dynamic_cast<const typename Kind::template buffer_linear<Tin, Tout>*>(&record);
+    // A record is one of the four leaves: the casts stop at the first that
+    // matches, the commonest (contiguous USM) first.
     const auto* usm_lin = dynamic_cast<const typename Kind::template usm_linear<Tin, Tout>*>(&record);
-    const auto* buf_str = dynamic_cast<const typename Kind::template buffer_strided<Tin, Tout>*>(&record);
-    const auto* usm_str = dynamic_cast<const typename Kind::template usm_strided<Tin, Tout>*>(&record);
+    const auto* usm_str =
+        usm_lin ? nullptr : dynamic_cast<const typename Kind::template usm_strided<Tin, Tout>*>(&record);
+    const auto* buf_lin = (usm_lin || usm_str)
+                              ? nullptr
+                              : dynamic_cast<const typename Kind::template buffer_linear<Tin, Tout>*>(&record);
+    const auto* buf_str = (usm_lin || usm_str || buf_lin)
+                              ? nullptr
+                              : dynamic_cast<const typename Kind::template buffer_strided<Tin, Tout>*>(&record);
 
     if (buf_lin != nullptr || buf_str != nullptr) {
         const input::typed_vxx<Tin, Tout>& rec =

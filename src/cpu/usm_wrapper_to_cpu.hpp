@@ -30,8 +30,8 @@ public:
         if (p == nullptr) return nullptr;
         T* user = const_cast<T*>(p);
         if (n != 0) {
-            if (sycl::get_pointer_type(p, q->get_context()) != sycl::usm::alloc::device) return user;
             if (q->get_device().is_cpu()) return user;
+            if (sycl::get_pointer_type(p, q->get_context()) != sycl::usm::alloc::device) return user;
         }
         queue = q;
         count = n;

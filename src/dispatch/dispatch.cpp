@@ -32,19 +32,40 @@ constexpr std::uint64_t kHalfCastKeys[3] = {kHalf | key(dispatch_flags::fp32cast
                                             kHalf | key(dispatch_flags::fp32cast) | kGpuGen,
                                             kHalf | key(dispatch_flags::fp32cast) | kGpuFp64only};
 
-// Candidate keys without accuracy bits, front first.
-std::vector<std::uint64_t> candidates(std::uint64_t p, xpu_arch_flags arch, mode_word m, const std::string& name) {
-    std::vector<std::uint64_t> list;
-    list.reserve(7);
+// Candidate keys without accuracy bits, front first: at most the classic
+// key, three kernel features and three half-cast ones (no heap, the engine
+// runs on every call).
+class key_list {
+public:
+    void push_back(std::uint64_t k) { keys_[size_++] = k; }
+    void push_front(std::uint64_t k) {
+        for (std::size_t i = size_; i > 0; --i) keys_[i] = keys_[i - 1];
+        keys_[0] = k;
+        ++size_;
+    }
+    bool empty() const { return size_ == 0; }
+    const std::uint64_t* begin() const { return keys_; }
+    const std::uint64_t* end() const { return keys_ + size_; }
+
+private:
+    std::uint64_t keys_[8] = {};
+    std::size_t size_ = 0;
+};
+
+key_list candidates(std::uint64_t p, xpu_arch_flags arch, mode_word m, const std::string& name) {
+    key_list list;
     if (enums::has(arch, xpu_arch_flags::gpu) && enums::has(arch, xpu_arch_flags::fp64)) {
         if (p == key(dispatch_flags::z) && name == "ln" && enums::has(arch, xpu_arch_flags::carina)) {
             return list;
         }
-        list = {p | kGpuNolut, p | kGpuGen, p | kGpuFp64only};
-        if (p == kHalf) list.insert(list.end(), std::begin(kHalfCastKeys), std::end(kHalfCastKeys));
+        for (std::uint64_t f : {kGpuNolut, kGpuGen, kGpuFp64only}) list.push_back(p | f);
+        if (p == kHalf)
+            for (std::uint64_t k : kHalfCastKeys) list.push_back(k);
     } else if (enums::has(arch, xpu_arch_flags::cpu)) {
-        if (m.slice_cyclic()) list = {p | kGpuGen, p | kGpuFp64only};
-        if (p == kHalf) list.insert(list.end(), std::begin(kHalfCastKeys), std::end(kHalfCastKeys));
+        if (m.slice_cyclic())
+            for (std::uint64_t f : {kGpuGen, kGpuFp64only}) list.push_back(p | f);
+        if (p == kHalf)
+            for (std::uint64_t k : kHalfCastKeys) list.push_back(k);
     }
     return list;
 }
@@ -61,7 +82,7 @@ dispatch_flags select_key(dispatch_flags precision, xpu_arch_flags arch, vm::enu
     const mode_word m(mode);
     const int start = static_cast<int>(m.accuracy());
 
-    std::vector<std::uint64_t> list = candidates(p, arch, m, name);
+    key_list list = candidates(p, arch, m, name);
 
     // Primary walk: from the asked accuracy upwards, candidates front first.
     for (int level = start; level <= 2; ++level) {
@@ -80,7 +101,7 @@ dispatch_flags select_key(dispatch_flags precision, xpu_arch_flags arch, vm::enu
     }
     // Host fallback: the classic key first within every level.
     if (m.fallback_to_host()) {
-        list.insert(list.begin(), p | kCpuClassic);
+        list.push_front(p | kCpuClassic);
         for (int level = start; level <= 2; ++level) {
             for (std::uint64_t c : list) {
                 if (find_in(table, c | kLevelBits[level])) return dispatch_flags(c | kLevelBits[level]);
