@@ -42,9 +42,12 @@ constexpr int64_t kParallelMin = int64_t(1) << 16;    // smallest call split ove
 // would take a single thread at least this long: waking the pool costs some
 // microseconds, which cheap functions on mid-sized counts would not win back.
 constexpr int64_t kParallelMinNanos = 40000;
-// Outputs of at least this many bytes are written with streaming stores:
-// they would not stay in cache anyway, and streaming spares the read of
-// every destination line before it is written.
+// Outputs of at least this many bytes are written with streaming stores when
+// the call may be shared out over threads: they would not stay in cache
+// anyway, and streaming spares the read of every destination line before it
+// is written, which counts when many threads share the memory bandwidth.  On
+// one thread the extra pass over a local block costs more than it saves
+// (about 1.7 ns per double of ln, whose own stores overlap its computation).
 constexpr size_t kStreamMinBytes = size_t(16) << 20;
 
 // Classic error code of a status word; the lowest failing bit decides.
@@ -205,7 +208,7 @@ class classic_call {
     }(index{});
     // Results may go straight to the output when it cannot hold an input,
     // unless the output is large enough to be streamed from a local block.
-    stream_ = contiguous && static_cast<uint64_t>(n) * sizeof(Tout) >= kStreamMinBytes;
+    stream_ = contiguous && static_cast<uint64_t>(n) * sizeof(Tout) >= kStreamMinBytes && parallel_width() > 1;
     direct_ = contiguous && disjoint && !stream_;
     // A zero output increment makes every element write one place, so the
     // order of blocks matters.

@@ -26,7 +26,7 @@
 // the output may overlap the input, results go through a local buffer
 // until the block is settled, so the slow pass always sees the original
 // arguments; outputs too large for the caches go the same way and are
-// then written with streaming stores.
+// then written with streaming stores when more than one thread may run.
 //
 // Large calls are split into chunks of kBlocksPerChunk blocks; the first
 // chunk runs on the calling thread and times the function, and when the
