@@ -44,6 +44,14 @@ class aligned_allocator {
   bool operator!=(const aligned_allocator<U>&) const noexcept { return false; }
 };
 
+// Storage of a buffer of at most kInlineBytes bytes from the default
+// allocator: held inside the buffer_impl object, one allocation instead of
+// three (small buffers are made on every call, e.g. a default status buffer).
+inline constexpr std::size_t kInlineBytes = 64;
+struct inline_buffer_impl final : buffer_impl {
+  alignas(64) unsigned char bytes_inline[kInlineBytes];
+};
+
 // Held by every buffer handle of one buffer; the last one writes back.
 struct buffer_owner {
   std::shared_ptr<buffer_impl> impl;
@@ -163,6 +171,16 @@ class buffer {
  private:
   void init(std::size_t n, AllocatorT alloc) {
     n_ = n;
+    if constexpr (std::is_same_v<AllocatorT, detail::aligned_allocator<elem>> && alignof(elem) <= 64) {
+      if ((n ? n : 1) * sizeof(T) <= detail::kInlineBytes) {
+        auto impl = std::make_shared<detail::inline_buffer_impl>();
+        impl->data = impl->bytes_inline;
+        impl->bytes = n * sizeof(T);
+        owner_ = std::make_shared<detail::buffer_owner>();
+        owner_->impl = std::move(impl);
+        return;
+      }
+    }
     using traits = std::allocator_traits<AllocatorT>;
     elem* p = traits::allocate(alloc, n ? n : 1);
     auto impl = std::make_shared<detail::buffer_impl>();
