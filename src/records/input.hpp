@@ -46,13 +46,19 @@ struct strider {
 template <typename T>
 class error_handler_x : public error_handler<T> {
 public:
-    error_handler_x() = default;
-    // A copy of the caller's policy (shares its status buffer; no new one).
-    explicit error_handler_x(const error_handler<T>& h) : error_handler<T>(h) {}
+    // Starts as a copy of one shared disabled policy: no status buffer of
+    // its own is made for a record whose caller's policy replaces it.
+    error_handler_x() : error_handler<T>(disabled()) {}
     ~error_handler_x() override = default;
     error_handler_x& operator=(const error_handler<T>& h) {
         error_handler<T>::operator=(h);
         return *this;
+    }
+
+private:
+    static const error_handler<T>& disabled() {
+        static const error_handler<T> h;
+        return h;
     }
 };
 
@@ -148,9 +154,6 @@ public:
     using in_type = Tin;
     using out_type = Tout;
 
-    typed_vxx() = default;
-    // Holding a copy of the caller's error policy from the start.
-    explicit typed_vxx(const error_handler<Tout>& h) : eh(h) {}
     ~typed_vxx() override = default;
 
     bool check(bool raise) const override {
@@ -242,7 +245,6 @@ private:
     template <typename Tin, typename Tout>                                                  \
     class kind : public typed_vxx<Tin, Tout> {                                              \
     public:                                                                                 \
-        using typed_vxx<Tin, Tout>::typed_vxx;                                              \
         bool check(bool raise) const override { return typed_vxx<Tin, Tout>::check(raise); } \
     };                                                                                      \
     }

@@ -30,8 +30,9 @@ using dispatcher = sycl::event (*)(const input::vxx&);
 template <typename Kind, typename Tin, typename Tout, std::size_t NI>
 sycl::event usm(const char* fname, dispatcher fn, sycl::queue& q, std::int64_t n, const Tin* const (&a)[NI],
                 Tout* y, const std::vector<sycl::event>& deps, vm::enums::mode mode, const error_handler<Tout>& eh) {
-    typename Kind::template usm_linear<Tin, Tout> rec(eh);
+    typename Kind::template usm_linear<Tin, Tout> rec;
     rec.set_common(std::string(fname), q, n, deps, mode);
+    rec.set_eh(eh);
     for (const Tin* p : a) rec.in_ptrs.push_back(p);
     rec.out_ptrs.push_back(y);
     return fn(rec);
@@ -41,8 +42,9 @@ template <typename Kind, typename Tin, typename Tout, std::size_t NI>
 sycl::event buffer(const char* fname, dispatcher fn, sycl::queue& q, std::int64_t n,
                    sycl::buffer<Tin, 1>* const (&a)[NI], sycl::buffer<Tout, 1>& y, vm::enums::mode mode,
                    const error_handler<Tout>& eh) {
-    typename Kind::template buffer_linear<Tin, Tout> rec(eh);
+    typename Kind::template buffer_linear<Tin, Tout> rec;
     rec.set_common(std::string(fname), q, n, mode);
+    rec.set_eh(eh);
     for (sycl::buffer<Tin, 1>* b : a) rec.set_in(*b);
     rec.set_out(y);
     return fn(rec);
@@ -52,8 +54,9 @@ template <typename Kind, typename Tin, typename Tout, std::size_t NI>
 sycl::event span(const char* fname, dispatcher fn, sycl::queue& q, const sycl::span<const Tin> (&a)[NI],
                  sycl::span<Tout> y, const std::vector<sycl::event>& deps, vm::enums::mode mode,
                  const error_handler<Tout>& eh) {
-    typename Kind::template usm_linear<Tin, Tout> rec(eh);
+    typename Kind::template usm_linear<Tin, Tout> rec;
     rec.set_common(std::string(fname), q, deps, mode);
+    rec.set_eh(eh);
     for (const sycl::span<const Tin>& s : a) rec.set_in(s);
     rec.set_out(y);
     return fn(rec);
@@ -63,8 +66,9 @@ template <typename Kind, typename Tin, typename Tout, std::size_t NI>
 sycl::event usm_slice(const char* fname, dispatcher fn, sycl::queue& q, const Tin* const (&a)[NI],
                       const veld::crux::slice (&sa)[NI], Tout* y, veld::crux::slice sy,
                       const std::vector<sycl::event>& deps, vm::enums::mode mode, const error_handler<Tout>& eh) {
-    typename Kind::template usm_strided<Tin, Tout> rec(eh);
+    typename Kind::template usm_strided<Tin, Tout> rec;
     rec.set_common(std::string(fname), q, deps, mode);
+    rec.set_eh(eh);
     for (std::size_t k = 0; k < NI; ++k) {
         rec.in_ptrs.push_back(a[k]);
         rec.in_slices.push_back(sa[k]);
@@ -78,8 +82,9 @@ template <typename Kind, typename Tin, typename Tout, std::size_t NI>
 sycl::event buffer_slice(const char* fname, dispatcher fn, sycl::queue& q, sycl::buffer<Tin, 1>* const (&a)[NI],
                          const veld::crux::slice (&sa)[NI], sycl::buffer<Tout, 1>& y, veld::crux::slice sy,
                          vm::enums::mode mode, const error_handler<Tout>& eh) {
-    typename Kind::template buffer_strided<Tin, Tout> rec(eh);
+    typename Kind::template buffer_strided<Tin, Tout> rec;
     rec.set_common(std::string(fname), q, mode);
+    rec.set_eh(eh);
     for (std::size_t k = 0; k < NI; ++k) {
         rec.set_in(*a[k]);
         rec.in_slices.push_back(sa[k]);
@@ -93,8 +98,9 @@ template <typename Kind, typename Tin, typename Tout, std::size_t NI>
 sycl::event span_slice(const char* fname, dispatcher fn, sycl::queue& q, const sycl::span<const Tin> (&a)[NI],
                        const veld::crux::slice (&sa)[NI], sycl::span<Tout> y, veld::crux::slice sy,
                        const std::vector<sycl::event>& deps, vm::enums::mode mode, const error_handler<Tout>& eh) {
-    typename Kind::template usm_strided<Tin, Tout> rec(eh);
+    typename Kind::template usm_strided<Tin, Tout> rec;
     rec.set_common(std::string(fname), q, deps, mode);
+    rec.set_eh(eh);
     for (std::size_t k = 0; k < NI; ++k) {
         rec.set_in(a[k]);
         rec.in_slices.push_back(sa[k]);
