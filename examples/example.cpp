@@ -1,7 +1,8 @@
 // A tour of libcrux_sycl_vm: lists the SYCL devices, then on each of them
-// computes exp, ln, abs, sqrt and add through the library, over USM memory, a
-// buffer, spans and a strided slice, with an error handler that records statuses
-// and fixes up overflows, and checks every result against the C library.
+// computes exp, ln, abs, sqrt, add and pow through the library, over USM
+// memory, a buffer, spans and a strided slice, with error handlers that record
+// statuses and fix up overflows and domain errors, and checks every result
+// against the C library.
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -123,6 +124,26 @@ bool run_on(sycl::queue& q) {
   for (std::int64_t i = 0; i < n; ++i) {
     std::printf(" %g", s[i]);
     ok = ok && s[i] == p[i] + r[i];
+  }
+  std::printf("\n");
+
+  // pow, base first and exponent second, over spans, float ha: a negative
+  // base has a real power only for an integer exponent, so (-8)^(1/3) is a
+  // domain error, here fixed up to 0.
+  const std::vector<float> base = {2.0f, 10.0f, -2.0f, -8.0f, 0.0f, 9.0f};
+  const std::vector<float> expo = {10.0f, -2.0f, 3.0f, 1.0f / 3.0f, 0.5f, 0.5f};
+  std::vector<float> pw(n);
+  std::vector<vm::enums::status> pst(n, vm::enums::status::success);
+  vm::pow(q, sycl::span<const float>(base.data(), n), sycl::span<const float>(expo.data(), n),
+          sycl::span<float>(pw.data(), n), {}, vm::enums::mode::ha,
+          vm::detail::error_handler<float>(pst.data(), n, vm::enums::status::out_of_domain, 0.0f))
+      .wait();
+  std::printf("  pow  (float, spans, ha):");
+  for (std::int64_t i = 0; i < n; ++i) {
+    std::printf(" %g", pw[i]);
+    const bool domain = i == 3;
+    ok = ok && (domain ? pw[i] == 0.0f && pst[i] == vm::enums::status::out_of_domain
+                       : close(pw[i], std::pow(static_cast<double>(base[i]), static_cast<double>(expo[i]))));
   }
   // Kernels report to the queue's word only under mode::global_status_report;
   // the host path also for a call with an enabled error handler.
