@@ -353,6 +353,31 @@ const std::vector<FunctionRow>& function_table() {
      },
      CRUX_MEASURE_FUNCTORS(POW),
      {}},
+    {"sub",
+     {"mpfr_sub", nullptr, nullptr, nullptr,
+      [](mpfr_ptr r, mpfr_srcptr a, mpfr_srcptr b) { mpfr_sub(r, a, b, MPFR_RNDN); },
+      [](mpfr_ptr re, mpfr_ptr im, mpfr_srcptr ar, mpfr_srcptr ai, mpfr_srcptr br, mpfr_srcptr bi) {
+        mpfr_sub(re, ar, br, MPFR_RNDN);
+        mpfr_sub(im, ai, bi, MPFR_RNDN);
+      }},
+     [](const Format& f, bool complex) -> std::vector<Region> {
+       const double big = largest(f), tiny = smallest_normal(f);
+       if (!complex) {
+         return {
+             {"moderate", {-10, 10}},
+             {"near overflow", {big / 4, big}},
+             {"subnormal", {-tiny, tiny}},
+             {"cancellation near 1", {0.999, 1.001}},
+         };
+       }
+       return {
+           {"moderate", {-10, 10}, {-10, 10}},
+           {"near overflow", {big / 4, big}, {-big, big}},
+           {"subnormal parts", {-tiny, tiny}, {-tiny, tiny}},
+       };
+     },
+     CRUX_MEASURE_FUNCTORS(SUB),
+     {}},
   // clang-format on
   };
   return rows;

@@ -225,8 +225,9 @@ CRUX_CORE_V11_FUNCTIONS(CRUX_CORE_DECLARE_V11)
  *   vm<t><Function>I_64(n, a, inca, b, incb, y, incy, mode):       y[k*incy] = F(a[k*inca], b[k*incb])
  * The context carries the second argument at byte 16 (imaginary part 120). */
 #define CRUX_CORE_V21_FUNCTIONS(X)                   \
-  X(Add)                                       \
-  X(Pow)
+  X(Add)                                             \
+  X(Pow)                                             \
+  X(Sub)
 
 #define CRUX_CORE_DECLARE_V21_TYPED(t, F, T)                                                                \
   CRUX_CORE_API void vm##t##F##_64(long long n, const T* a, const T* b, T* y, long long mode);              \
