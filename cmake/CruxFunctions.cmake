@@ -263,6 +263,93 @@ function(crux_function name)
   set_property(GLOBAL PROPERTY CRUX_KIND_${name} ${F_KIND})
 endfunction()
 
+# An internal operation (namespace vm::detail, no accuracy variants, no
+# classic function, no OpenMP C entries) = one descriptor,
+# src/functions/<f>/<f>_descriptor.cmake, holding a single call:
+#
+#   crux_operation(<name>
+#     SUMMARY  "<one line for the internal header>"
+#     KIND     v31                       the argument kind (three inputs)
+#     TYPES    <t>...                    element letters (s d c z)
+#     SCALAR   <headers>...              the freestanding headers that define
+#                                        impl::<name>_<t>_body inline; the
+#                                        functors scalar::<name>_<t> are generated
+#     SOURCES  <sources>...)             the host loops
+#                                        cpu::zanth::special::<name>_<t>_{linear,strided}
+#
+# Generated from cmake/function_layers/operation_*.in: the descriptor's lists
+# (CRUX_VM_<F>_{KIND,OPS,ROWS}), the internal header functions/<f>/<f>.hpp
+# (the 24 overloads detail::<f>(sycl::queue&, ...), the dispatcher, the host
+# and GPU entries, the host loops), the dispatcher with the overloads, the
+# host entries cpu::zanth::<f>_<t> (the kind's host driver over the host loops,
+# silent, classic mode 0) and the GPU entries gpu::zanth::<f>_<t> (kernels
+# inline the bodies).  The dispatch table binds the three accuracies of each
+# letter's host key and gen kernel key to the one entry of that letter.
+# Global properties: CRUX_OPERATIONS, CRUX_KIND_<f>; the operation is also in
+# CRUX_FUNCTIONS and CRUX_SCALAR_FUNCTIONS.
+function(crux_operation name)
+  cmake_parse_arguments(PARSE_ARGV 1 F "" "SUMMARY;KIND" "TYPES;SCALAR;SOURCES")
+  set(dir ${CMAKE_CURRENT_LIST_DIR})
+  set(gen ${CRUX_GENERATED_DIR}/src/functions/${name})
+  if(NOT F_KIND STREQUAL "v31")
+    message(FATAL_ERROR "crux_operation(${name}): KIND is v31")
+  endif()
+  if(NOT F_SCALAR OR NOT F_TYPES)
+    message(FATAL_ERROR "crux_operation(${name}): TYPES and SCALAR are required")
+  endif()
+  string(TOUPPER ${name} NAME_UPPER)
+  set(NAME ${name})
+  set(KIND ${F_KIND})
+  string(TOUPPER ${F_KIND} KIND_UPPER)
+  set(SUMMARY "${F_SUMMARY}")
+  set(DESCRIPTOR src/functions/${name}/${name}_descriptor.cmake)
+  # X(f, t, T, CT): element type and classic element type of each letter;
+  # one exported functor scalar::<name>_<t> per letter.
+  set(OPS_LIST "")
+  set(FUNCTOR_DECLARATIONS "")
+  set(FUNCTOR_DEFINITIONS "")
+  foreach(t IN LISTS F_TYPES)
+    if(NOT DEFINED _crux_classic_type_${t})
+      message(FATAL_ERROR "crux_operation(${name}): letter '${t}' has no classic element type")
+    endif()
+    _crux_letter_type(${t} T)
+    string(APPEND OPS_LIST " \\\n    X(${name}, ${t}, ${T}, ${_crux_classic_type_${t}})")
+    string(APPEND FUNCTOR_DECLARATIONS "CRUX_SCALAR_DECLARE_FUNCTOR(${F_KIND}, ${name}_${t}, ${T}, ${T})\n")
+    string(APPEND FUNCTOR_DEFINITIONS "CRUX_SCALAR_DEFINE_FUNCTOR(${F_KIND}, ${name}_${t}, ${T}, ${T})\n")
+  endforeach()
+  set(SCALAR_INCLUDES "")
+  set(SCALAR_HEADERS_TEXT "")
+  foreach(h IN LISTS F_SCALAR)
+    if(NOT h MATCHES "\\.hpp$" OR NOT EXISTS ${dir}/${h})
+      message(FATAL_ERROR "crux_operation(${name}): SCALAR names the bodies headers; '${h}' is not one")
+    endif()
+    string(APPEND SCALAR_INCLUDES "#include \"functions/${name}/${h}\"\n")
+    list(APPEND SCALAR_HEADERS_TEXT ${h})
+  endforeach()
+  string(REPLACE ";" ", " SCALAR_HEADERS_TEXT "${SCALAR_HEADERS_TEXT}")
+  string(APPEND SCALAR_INCLUDES "#include \"functions/${name}/scalar/${name}_scalar.hpp\"\n")
+  set(layers ${name}_dispatch.cpp ${name}_host_entries.cpp ${name}_gpu_entries.cpp)
+  set(outputs ${name}_descriptor.hpp ${name}.hpp ${layers})
+  foreach(out IN LISTS outputs)
+    string(REPLACE "${name}" "operation" template ${out})
+    configure_file(${CRUX_FUNCTION_TEMPLATES}/${template}.in ${gen}/${out} @ONLY)
+  endforeach()
+  configure_file(${CRUX_FUNCTION_TEMPLATES}/function_scalar.hpp.in ${gen}/scalar/${name}_scalar.hpp @ONLY)
+  configure_file(${CRUX_FUNCTION_TEMPLATES}/function_functors.cpp.in ${gen}/scalar/${name}_functors.cpp @ONLY)
+  foreach(layer IN LISTS layers)
+    target_sources(crux_sycl_vm PRIVATE ${gen}/${layer})
+  endforeach()
+  set_source_files_properties(${gen}/${name}_gpu_entries.cpp
+    TARGET_DIRECTORY crux_sycl_vm PROPERTIES COMPILE_OPTIONS "-O3")
+  foreach(src IN LISTS F_SOURCES)
+    target_sources(crux_sycl_vm PRIVATE ${dir}/${src})
+  endforeach()
+  _crux_scalar_library(${name} ${dir} ${gen}/scalar/${name}_functors.cpp)
+  set_property(GLOBAL APPEND PROPERTY CRUX_FUNCTIONS ${name})
+  set_property(GLOBAL APPEND PROPERTY CRUX_OPERATIONS ${name})
+  set_property(GLOBAL PROPERTY CRUX_KIND_${name} ${F_KIND})
+endfunction()
+
 # The umbrella's function list: one include per descriptor, in name order.
 function(crux_finish_functions)
   get_property(functions GLOBAL PROPERTY CRUX_PUBLIC_FUNCTIONS)

@@ -37,6 +37,7 @@ struct TuningInfo {
 namespace kinds {
 struct v11 {};
 struct v21 {};
+struct v31 {};
 }  // namespace kinds
 
 namespace input {

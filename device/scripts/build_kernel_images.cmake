@@ -8,7 +8,8 @@
 #         -DLIBRARY_DIR=<the library images' work directory>
 #         -P build_kernel_images.cmake
 #
-# A functor's signature gives its argument kind (one input: v11, two: v21)
+# A functor's signature gives its argument kind (one input: v11, two: v21,
+# three: v31)
 # and element types. Every functor gets the kernels of its element types (the
 # launch layer's rule, the same for every kind): plain, unroll by 4 and by 2,
 # buffer-strided and USM-strided for half and float; plain, unroll by 2 and
@@ -49,8 +50,13 @@ set(signature_PKdS7_Pd "2;d;d")
 set(signature_PKN4sycl4halfES9_PS7_ "2;h;h")
 set(signature_PKSt7complexIfES9_PS7_ "2;c;c")
 set(signature_PKSt7complexIdES9_PS7_ "2;z;z")
+set(signature_PKfS7_S7_Pf "3;s;s")
+set(signature_PKdS7_S7_Pd "3;d;d")
+set(signature_PKSt7complexIfES9_S9_PS7_ "3;c;c")
+set(signature_PKSt7complexIdES9_S9_PS7_ "3;z;z")
 set(kind_1 v11)
 set(kind_2 v21)
+set(kind_3 v31)
 set(host_type_h "sycl::half")
 set(host_type_s "float")
 set(host_type_d "double")
@@ -69,6 +75,11 @@ set(mask_u4_2 "3;0x00")        # a, b, y
 set(mask_u2_2 "3;0x00")
 set(mask_buffer_2 "20;0xEE;0xEE;0x02")  # four accessors, strider, tag, handler, word
 set(mask_usm_2 "8;0x10")       # a, strider, b, y, tag, status, handler, word
+set(mask_plain_3 "5;0x10")     # a, b, c, y, functor tag
+set(mask_u4_3 "4;0x00")        # a, b, c, y
+set(mask_u2_3 "4;0x00")
+set(mask_buffer_3 "24;0xEE;0xEE;0x2E")  # five accessors, strider, tag, handler, word
+set(mask_usm_3 "9;0x20")       # a, strider, b, c, y, tag, status, handler, word
 
 file(STRINGS ${FUNCTORS} functors)
 set(probe_rows "")

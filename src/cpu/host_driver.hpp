@@ -1,10 +1,11 @@
 // Host driver of the kinds with one output (v11: one input, v21: two
-// inputs): runs a call record synchronously on the calling thread through
-// the classic vector-math functions of the core library.  Buffers are
+// inputs, v31: three inputs): runs a call record synchronously on the
+// calling thread through a pair of classic-interface functions (the core
+// library's classic functions, or the library's own host loops).  Buffers are
 // reached through host accessors (one per distinct buffer object), device
 // USM through host staging copies.  Written once over the kind
-// (records/kinds.hpp); cpu::zanth::v11 and cpu::zanth::v21 are its two
-// instances.
+// (records/kinds.hpp); cpu::zanth::v11, cpu::zanth::v21 and
+// cpu::zanth::v31 are its instances.
 #pragma once
 
 #include <array>
@@ -208,6 +209,13 @@ sycl::event v21(const input::vxx& record, typename kinds::v21::linear_fn<CTin, C
     return impl::run<kinds::v21, Tin, Tout, CTin, CTout, EH>(record, std::move(lin), std::move(inc), classic_mode);
 }
 
+// Three inputs, one output: y[i] = f(a[i], b[i], c[i]).
+template <typename Tin, typename Tout, typename CTin, typename CTout, typename EH>
+sycl::event v31(const input::vxx& record, typename kinds::v31::linear_fn<CTin, CTout> lin,
+                typename kinds::v31::increment_fn<CTin, CTout> inc, std::int64_t classic_mode) {
+    return impl::run<kinds::v31, Tin, Tout, CTin, CTout, EH>(record, std::move(lin), std::move(inc), classic_mode);
+}
+
 } // namespace veld::crux::vm::detail::cpu::zanth
 
 // The three host entries <f>_<t>_{ep,la,ha}_classic of one element letter
@@ -234,3 +242,14 @@ sycl::event v21(const input::vxx& record, typename kinds::v21::linear_fn<CTin, C
     CRUX_VM_HOST_ENTRIES(v11, f, t, Tin, Tout, CTin, CTout, classic_linear, classic_increment, variant)
 #define CRUX_VM_HOST_ENTRIES_V21(f, t, Tin, Tout, CTin, CTout, classic_linear, classic_increment, variant) \
     CRUX_VM_HOST_ENTRIES(v21, f, t, Tin, Tout, CTin, CTout, classic_linear, classic_increment, variant)
+
+// The host entry cpu::zanth::<f>_<t> of a three-input internal operation: the
+// driver over the operation's own host loops, silent, classic mode 0 (one
+// entry for every accuracy; the tuning level is not used).
+#define CRUX_VM_OPERATION_HOST_ENTRY_V31(f, t, T, CT)                                                      \
+    namespace veld::crux::vm::detail::cpu::zanth {                                                        \
+    sycl::event f##_##t(const input::vxx& record, TuningInfo) {                                           \
+        return v31<T, T, CT, CT, silent_handler<T, T>>(record, &special::f##_##t##_linear,               \
+                                                       &special::f##_##t##_strided, 0);                  \
+    }                                                                                                     \
+    }

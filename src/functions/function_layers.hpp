@@ -80,3 +80,46 @@ inline dispatch_table make_dispatch_table(std::initializer_list<dispatch_row> ro
         return dispatch(record, f##_dispatch_table());                         \
     }                                                                          \
     }
+
+// Internal operations (crux_operation in cmake/CruxFunctions.cmake): list
+// entries X(f, t, T, CT), one entry per element letter serving every
+// accuracy.
+
+// Three host rows, precision | classic | cpu | accuracy, bound to cpu::zanth::<f>_<t>.
+#define CRUX_VM_OPERATION_HOST_ROWS(f, t, T, CT)                                                           \
+    {enums::dispatch_flags::t | enums::dispatch_flags::classic | enums::dispatch_flags::cpu |              \
+         enums::dispatch_flags::ep,                                                                        \
+     &cpu::zanth::f##_##t},                                                                                \
+        {enums::dispatch_flags::t | enums::dispatch_flags::classic | enums::dispatch_flags::cpu |          \
+             enums::dispatch_flags::la,                                                                    \
+         &cpu::zanth::f##_##t},                                                                            \
+        {enums::dispatch_flags::t | enums::dispatch_flags::classic | enums::dispatch_flags::cpu |          \
+             enums::dispatch_flags::ha,                                                                    \
+         &cpu::zanth::f##_##t},
+
+// Three kernel rows, precision | gen | gpu | accuracy, bound to gpu::zanth::<f>_<t>.
+#define CRUX_VM_OPERATION_KERNEL_ROWS(f, t, T, CT)                                                         \
+    {enums::dispatch_flags::t | enums::dispatch_flags::gen | enums::dispatch_flags::gpu |                  \
+         enums::dispatch_flags::ep,                                                                        \
+     &gpu::zanth::f##_##t},                                                                                \
+        {enums::dispatch_flags::t | enums::dispatch_flags::gen | enums::dispatch_flags::gpu |              \
+             enums::dispatch_flags::la,                                                                    \
+         &gpu::zanth::f##_##t},                                                                            \
+        {enums::dispatch_flags::t | enums::dispatch_flags::gen | enums::dispatch_flags::gpu |              \
+             enums::dispatch_flags::ha,                                                                    \
+         &gpu::zanth::f##_##t},
+
+// The entries of a three-input operation and its two host loops (classic
+// interface: contiguous, and with an increment after every pointer).
+#define CRUX_VM_DECLARE_OPERATION_ENTRIES_V31(f, t, T, CT)                                                  \
+    namespace veld::crux::vm::detail::cpu::zanth {                                                          \
+    sycl::event f##_##t(const input::vxx& record, TuningInfo tuning);                                       \
+    namespace special {                                                                                     \
+    void f##_##t##_linear(long long n, const CT* a, const CT* b, const CT* c, CT* y, long long mode);        \
+    void f##_##t##_strided(long long n, const CT* a, long long inca, const CT* b, long long incb, const CT* c, \
+                           long long incc, CT* y, long long incy, long long mode);                          \
+    }                                                                                                       \
+    }                                                                                                       \
+    namespace veld::crux::vm::detail::gpu::zanth {                                                          \
+    sycl::event f##_##t(const input::vxx& record, TuningInfo tuning);                                       \
+    }

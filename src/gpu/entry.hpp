@@ -7,7 +7,8 @@
 //   buffer strided:     every buffer record, sliced or not
 // A function's variant entries are stamped out from its descriptor's kernel
 // list with the adapter of its kind (CRUX_VM_GPU_V11_ENTRY_OF,
-// CRUX_VM_GPU_V21_ENTRY_OF); the functor tag supplies the element types.
+// CRUX_VM_GPU_V21_ENTRY_OF, CRUX_VM_GPU_V31_ENTRY_OF); the functor tag
+// supplies the element types.
 // A new kind adds its description to records/kinds.hpp, one line to
 // CRUX_VM_GPU_KIND_NAMES below and one adapter.
 #pragma once
@@ -70,6 +71,7 @@ sycl::event entry(const input::vxx& in, TuningInfo tuning, const F& tag) {
 
 CRUX_VM_GPU_KIND_NAMES(v11)
 CRUX_VM_GPU_KIND_NAMES(v21)
+CRUX_VM_GPU_KIND_NAMES(v31)
 
 // The exported variant entry gpu::zanth::<name> of kind `kind` over the tag
 // functor::<name>.
@@ -86,7 +88,14 @@ CRUX_VM_GPU_KIND_NAMES(v21)
     CRUX_VM_GPU_ENTRY(v11, f##_##t##_##acc##_##feature)
 #define CRUX_VM_GPU_V21_ENTRY_OF(f, t, acc, feature, feature_bits) \
     CRUX_VM_GPU_ENTRY(v21, f##_##t##_##acc##_##feature)
+#define CRUX_VM_GPU_V31_ENTRY_OF(f, t, acc, feature, feature_bits) \
+    CRUX_VM_GPU_ENTRY(v31, f##_##t##_##acc##_##feature)
 #define CRUX_VM_GPU_FUNCTOR_TAG_OF(f, t, acc, feature, feature_bits) \
     CRUX_VM_GPU_FUNCTOR_TAG(f##_##t##_##acc##_##feature)
 #define CRUX_VM_GPU_FUNCTOR_TAG_INLINE_OF(f, t, acc, feature, feature_bits) \
     CRUX_VM_GPU_FUNCTOR_TAG_INLINE(f##_##t##_##acc##_##feature)
+
+// Internal-operation list adapters: X(f, t, T, CT), one GPU entry
+// gpu::zanth::<f>_<t> per letter over the inline body of scalar::<f>_<t>.
+#define CRUX_VM_GPU_OPERATION_TAG_OF(f, t, T, CT) CRUX_VM_GPU_FUNCTOR_TAG_INLINE(f##_##t)
+#define CRUX_VM_GPU_V31_OPERATION_ENTRY_OF(f, t, T, CT) CRUX_VM_GPU_ENTRY(v31, f##_##t)

@@ -33,6 +33,7 @@ namespace veld::crux::vm::detail {
 namespace kinds {
 struct v11;
 struct v21;
+struct v31;
 } // namespace kinds
 
 namespace gpu::zanth {
@@ -175,6 +176,8 @@ template <typename Tin, typename Tout, int U, typename F>
 using v11 = kernel<kinds::v11, Tin, Tout, U, F>;
 template <typename Tin, typename Tout, int U, typename F>
 using v21 = kernel<kinds::v21, Tin, Tout, U, F>;
+template <typename Tin, typename Tout, int U, typename F>
+using v31 = kernel<kinds::v31, Tin, Tout, U, F>;
 
 } // namespace unroll::usm::linear
 } // namespace veld::crux::vm::detail

@@ -129,6 +129,8 @@ CRUX_SCALAR_PER_ISA int per_isa(Args... args) {
 #define CRUX_SCALAR_ARGS_v11 (a, y)
 #define CRUX_SCALAR_PARAMS_v21(Tin, Tout) (const Tin* a, const Tin* b, Tout* y)
 #define CRUX_SCALAR_ARGS_v21 (a, b, y)
+#define CRUX_SCALAR_PARAMS_v31(Tin, Tout) (const Tin* a, const Tin* b, const Tin* c, Tout* y)
+#define CRUX_SCALAR_ARGS_v31 (a, b, c, y)
 #define CRUX_SCALAR_DECLARE_FUNCTOR(kind, variant, Tin, Tout) int variant CRUX_SCALAR_PARAMS_##kind(Tin, Tout);
 #define CRUX_SCALAR_DEFINE_FUNCTOR(kind, variant, Tin, Tout)      \
   int variant CRUX_SCALAR_PARAMS_##kind(Tin, Tout) {              \

@@ -1,8 +1,8 @@
 // Classic-interface records: one call in the shape of the classic
 // vector-math interface (name, count, raw host pointers, increments or
 // slice geometry, classic mode).  One typed record serves every kind; the
-// leaves linear/strided::v11 (one input) and linear/strided::v21 (two
-// inputs) only say which builder made them.  The OpenMP entries build them for the
+// leaves linear/strided::v11 (one input), linear/strided::v21 (two inputs)
+// and linear/strided::v31 (three inputs) only say which builder made them.  The OpenMP entries build them for the
 // OpenMP wrapper; the host drivers build and evaluate them through the
 // classic functions.
 #pragma once
@@ -53,6 +53,12 @@ public:
     using linear2_fn = std::function<void(long long n, const CT* a, const CT* b, CR* y, long long mode)>;
     using increment2_fn = std::function<void(long long n, const CT* a, long long inca, const CT* b,
                                              long long incb, CR* y, long long incy, long long mode)>;
+    // The host loops of three inputs (kind v31).
+    using linear3_fn =
+        std::function<void(long long n, const CT* a, const CT* b, const CT* c, CR* y, long long mode)>;
+    using increment3_fn =
+        std::function<void(long long n, const CT* a, long long inca, const CT* b, long long incb, const CT* c,
+                           long long incc, CR* y, long long incy, long long mode)>;
 
     bool check(bool raise) const override {
         if (n < 0) {
@@ -171,6 +177,68 @@ public:
         });
     }
 
+    // Contiguous evaluation of three inputs: one call over the whole count
+    // (a negative count computes nothing).
+    void eval(linear3_fn f) const {
+        armed_call(f, [&](long long m) {
+            const long long count = n > 0 ? n : 0;
+            const CT* a = get_ptr_in(0);
+            const CT* b = get_ptr_in(1);
+            const CT* c = get_ptr_in(2);
+            CR* y = get_ptr_out(0);
+            writes_at(0, 1);
+            f(count, a, b, c, y, m);
+        });
+    }
+
+    // Slice evaluation of three inputs.  Outside cyclic mode one call walks
+    // the four slices together.  In cyclic mode output element k receives
+    // f(a[(k / (s1 s2)) mod s0], b[(k / s2) mod s1], c[k mod s2]) (s0, s1, s2
+    // the input slice sizes): the output is cut into runs of s2 elements,
+    // each one call with the run's elements of a and b broadcast (increment
+    // 0) against the whole slice of c, then the remainder (also when it is
+    // empty).
+    void eval(increment3_fn f) const {
+        armed_call(f, [&](long long m) {
+            const std::int64_t count = get_o_size(0);
+            const CT* a = get_ptr_in(0) + get_i_start(0);
+            const std::int64_t inca = get_i_stride(0);
+            const CT* b = get_ptr_in(1) + get_i_start(1);
+            const std::int64_t incb = get_i_stride(1);
+            const CT* c = get_ptr_in(2) + get_i_start(2);
+            const std::int64_t incc = get_i_stride(2);
+            CR* y = get_ptr_out(0) + get_o_start(0);
+            const std::int64_t incy = get_o_stride(0);
+            const std::int64_t o = get_o_start(0);
+            if (!cyclic) {
+                writes_at(o, incy);
+                f(count, a, inca, b, incb, c, incc, y, incy, m);
+                return;
+            }
+            // The strider sets `cyclic` only when s0, s1, s2 and the count
+            // are at least 1.
+            const std::uint64_t s0 = static_cast<std::uint64_t>(get_i_size(0));
+            const std::uint64_t s1 = static_cast<std::uint64_t>(get_i_size(1));
+            const std::uint64_t s2 = static_cast<std::uint64_t>(get_i_size(2));
+            std::uint64_t remaining = static_cast<std::uint64_t>(count);
+            std::uint64_t i = 0, j = 0;  // the run's elements of a and b
+            std::int64_t u = 0;          // the run's first output offset
+            for (;;) {
+                const std::uint64_t len = remaining < s2 ? remaining : s2;
+                writes_at(o + u, incy);
+                f(static_cast<long long>(len), a + static_cast<std::int64_t>(i) * inca, 0,
+                  b + static_cast<std::int64_t>(j) * incb, 0, c, incc, y + u, incy, m);
+                if (len < s2) break;
+                remaining -= len;
+                u += static_cast<std::int64_t>(len) * incy;
+                if (++j == s1) {
+                    j = 0;
+                    if (++i == s0) i = 0;
+                }
+            }
+        });
+    }
+
     std::vector<std::int64_t> stride_in;
     std::vector<std::int64_t> stride_out;
     std::vector<const CT*> ptr_in;
@@ -211,8 +279,8 @@ private:
     }
 };
 
-// The leaves: linear/strided::v11 (one input) and linear/strided::v21 (two
-// inputs, two entries per input field).  They add nothing to the typed record.
+// The leaves: linear/strided::v11 (one input), linear/strided::v21 (two
+// inputs, two entries per input field) and linear/strided::v31 (three).  They add nothing to the typed record.
 #define CRUX_CLASSIC_INPUT_LEAF(form, kind)                                        \
     namespace form {                                                               \
     template <typename CT, typename CR>                                            \
@@ -226,6 +294,8 @@ CRUX_CLASSIC_INPUT_LEAF(linear, v11)
 CRUX_CLASSIC_INPUT_LEAF(strided, v11)
 CRUX_CLASSIC_INPUT_LEAF(linear, v21)
 CRUX_CLASSIC_INPUT_LEAF(strided, v21)
+CRUX_CLASSIC_INPUT_LEAF(linear, v31)
+CRUX_CLASSIC_INPUT_LEAF(strided, v31)
 #undef CRUX_CLASSIC_INPUT_LEAF
 
 // Builders in four forms per kind: OpenMP contiguous and increment forms
@@ -324,6 +394,21 @@ template <typename CT, typename CR>
 strided::v21<CT, CR> make_v21(const std::string& name, strider<2, 1> s, const CT* a, const CT* b, CR* y, long mode,
                               classic_error_handler* eh) {
     return build::slice_record<strided::v21<CT, CR>>(name, s, mode, eh, std::make_index_sequence<2>{}, y, a, b);
+}
+
+// Host contiguous form, three inputs (kind v31 has host forms only: no
+// OpenMP road).
+template <typename CT, typename CR>
+linear::v31<CT, CR> make_v31(const std::string& name, long n, const CT* a, const CT* b, const CT* c, CR* y,
+                             long mode, classic_error_handler* eh) {
+    return build::record<linear::v31<CT, CR>>(name, n, mode, nullptr, eh, y, a, b, c);
+}
+
+// Host slice form, three inputs.
+template <typename CT, typename CR>
+strided::v31<CT, CR> make_v31(const std::string& name, strider<3, 1> s, const CT* a, const CT* b, const CT* c,
+                              CR* y, long mode, classic_error_handler* eh) {
+    return build::slice_record<strided::v31<CT, CR>>(name, s, mode, eh, std::make_index_sequence<3>{}, y, a, b, c);
 }
 
 } // namespace veld::crux::vm::detail::classic::input

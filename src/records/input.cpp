@@ -1,4 +1,4 @@
-// The untyped call record and the index map of one input and one output.
+// The untyped call record and the index map of its inputs and one output.
 #include "records/input.hpp"
 
 #include <climits>
@@ -209,15 +209,19 @@ strider<NI, 1> input::make_strider_n_1(const input::vxx& rec, bool quiet) {
     }
     for (int k = 0; k < NI; ++k) s.divisor[k] = 1;
     if (m.slice_cyclic() && count > 0) {
-        if constexpr (NI == 2) {
-            // Evaluation i pairs a[(i / |b|) mod |a|] with b[i mod |b|].  The
-            // period |a| * |b| must be representable in 64 bits (an exact
-            // test: a wrapped product can still be at least |b|).
-            s.divisor[0] = in[1].size;
-            std::uint64_t period = 0;
-            if (in[1].size == 0 ||
-                __builtin_mul_overflow(std::uint64_t(in[0].size), std::uint64_t(in[1].size), &period))
-                throw std::runtime_error("overflow on divisor calculation");
+        if constexpr (NI >= 2) {
+            // Evaluation i reads input k at ((i / divisor[k]) mod |k|), the
+            // divisor of input k being the product of the sizes of the
+            // inputs after it: the last input varies fastest.  Every such
+            // product and the whole period |a| * ... must be representable
+            // in 64 bits (an exact test: a wrapped product can still be at
+            // least the factor it was tested against).
+            std::uint64_t period = 1;
+            for (int k = NI - 1; k >= 0; --k) {
+                s.divisor[k] = static_cast<std::int64_t>(period);
+                if (in[k].size == 0 || __builtin_mul_overflow(period, std::uint64_t(in[k].size), &period))
+                    throw std::runtime_error("overflow on divisor calculation");
+            }
         }
         s.cyclic = true;
         count = y.size;
@@ -237,5 +241,6 @@ strider<NI, 1> input::make_strider_n_1(const input::vxx& rec, bool quiet) {
 
 template strider<1, 1> input::make_strider_n_1<1>(const input::vxx& rec, bool quiet);
 template strider<2, 1> input::make_strider_n_1<2>(const input::vxx& rec, bool quiet);
+template strider<3, 1> input::make_strider_n_1<3>(const input::vxx& rec, bool quiet);
 
 } // namespace veld::crux::vm::detail

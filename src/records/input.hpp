@@ -129,14 +129,15 @@ protected:
 };
 
 // Index map of NI inputs and one output, written once for every kind with
-// one output: NI = 1 (kinds v11 and v21c) and NI = 2 (kind v21).  `quiet`
-// replaces the bad-argument field of the mode: slice errors then give a
-// count of 0 instead of an exception.  In cyclic mode with two inputs the
-// first input advances once per period of the second (b fastest).
+// one output: NI = 1 (kinds v11 and v21c), NI = 2 (kind v21) and NI = 3
+// (kind v31).  `quiet` replaces the bad-argument field of the mode: slice
+// errors then give a count of 0 instead of an exception.  In cyclic mode each
+// input advances once per period of the inputs after it (the last fastest).
 template <int NI>
 strider<NI, 1> make_strider_n_1(const vxx& rec, bool quiet);
 extern template strider<1, 1> make_strider_n_1<1>(const vxx& rec, bool quiet);
 extern template strider<2, 1> make_strider_n_1<2>(const vxx& rec, bool quiet);
+extern template strider<3, 1> make_strider_n_1<3>(const vxx& rec, bool quiet);
 
 template <>
 inline strider<1, 1> vxx::get_strider<1, 1>() const {
@@ -146,6 +147,11 @@ inline strider<1, 1> vxx::get_strider<1, 1>() const {
 template <>
 inline strider<2, 1> vxx::get_strider<2, 1>() const {
     return make_strider_n_1<2>(*this, mode_word(mode).badarg_quiet());
+}
+
+template <>
+inline strider<3, 1> vxx::get_strider<3, 1>() const {
+    return make_strider_n_1<3>(*this, mode_word(mode).badarg_quiet());
 }
 
 template <typename Tin, typename Tout>
@@ -211,6 +217,10 @@ private:
             const strider<2, 1> s = make_strider_n_1<2>(*this, true);
             return reach{s.neval, s.neval > 0 ? s.out_extent[0] : 0};
         }
+        if (in_slices.size() == 3 && out_slices.size() == 1) {
+            const strider<3, 1> s = make_strider_n_1<3>(*this, true);
+            return reach{s.neval, s.neval > 0 ? s.out_extent[0] : 0};
+        }
         return std::nullopt;
     }
 
@@ -239,7 +249,8 @@ private:
 };
 
 // Leaves of a kind: memory kind and layout in the type, no fields of their
-// own.  v11: one input, one output; v21: two inputs (a, b), one output.
+// own.  v11: one input, one output; v21: two inputs (a, b), one output;
+// v31: three inputs (a, b, c), one output.
 #define CRUX_VM_RECORD_LEAF(ns_mem, ns_layout, kind)                                        \
     namespace ns_mem::ns_layout {                                                           \
     template <typename Tin, typename Tout>                                                  \
@@ -257,6 +268,10 @@ CRUX_VM_RECORD_LEAF(usm, linear, v21)
 CRUX_VM_RECORD_LEAF(usm, strided, v21)
 CRUX_VM_RECORD_LEAF(buffer, linear, v21)
 CRUX_VM_RECORD_LEAF(buffer, strided, v21)
+CRUX_VM_RECORD_LEAF(usm, linear, v31)
+CRUX_VM_RECORD_LEAF(usm, strided, v31)
+CRUX_VM_RECORD_LEAF(buffer, linear, v31)
+CRUX_VM_RECORD_LEAF(buffer, strided, v31)
 
 } // namespace input
 } // namespace veld::crux::vm::detail

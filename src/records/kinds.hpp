@@ -6,6 +6,7 @@
 // it, and how its classic record is built.
 //   v11   one input vector a,          y[i] = f(a[i])
 //   v21   two input vectors a and b,   y[i] = f(a[i], b[i])
+//   v31   three input vectors a, b, c, y[i] = f(a[i], b[i], c[i])
 #pragma once
 
 #include <utility>
@@ -50,6 +51,7 @@ namespace veld::crux::vm::detail::kinds {
 
 CRUX_VM_KIND(v11, 1, linear_fn, increment_fn)
 CRUX_VM_KIND(v21, 2, linear2_fn, increment2_fn)
+CRUX_VM_KIND(v31, 3, linear3_fn, increment3_fn)
 #undef CRUX_VM_KIND
 
 } // namespace veld::crux::vm::detail::kinds

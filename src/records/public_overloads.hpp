@@ -221,6 +221,52 @@ sycl::event v11_span_slice(const char* fname, dispatcher fn, sycl::queue& q, syc
                                                                        y, sy, deps, mode, EH_ARG);           \
     }
 
+// Definitions of the six forms declared by CRUX_VM_DECLARE_V31 (three
+// inputs a, b and c of one element type T).  Every name is written in full,
+// so they can be stamped out inside namespace vm or vm::detail (the internal
+// operations of this kind live there).
+#define CRUX_VM_V31_OV ::veld::crux::vm::detail::overloads
+#define CRUX_VM_V31_KIND ::veld::crux::vm::detail::kinds::v31
+#define CRUX_VM_DEFINE_V31_FORMS(f, T, EH_PARAM, EH_ARG)                                                      \
+    sycl::event f(sycl::queue& q, std::int64_t n, const T* a, const T* b, const T* c, T* y,                    \
+                  const std::vector<sycl::event>& deps, ::veld::crux::vm::enums::mode mode EH_PARAM) {       \
+        return CRUX_VM_V31_OV::usm<CRUX_VM_V31_KIND, T, T>(#f, &::veld::crux::vm::detail::f, q, n, {a, b, c}, \
+                                                           y, deps, mode, EH_ARG);                           \
+    }                                                                                                        \
+    sycl::event f(sycl::queue& q, std::int64_t n, sycl::buffer<T, 1>& a, sycl::buffer<T, 1>& b,                \
+                  sycl::buffer<T, 1>& c, sycl::buffer<T, 1>& y, ::veld::crux::vm::enums::mode mode EH_PARAM) { \
+        return CRUX_VM_V31_OV::buffer<CRUX_VM_V31_KIND, T, T>(#f, &::veld::crux::vm::detail::f, q, n,         \
+                                                              {&a, &b, &c}, y, mode, EH_ARG);                \
+    }                                                                                                        \
+    sycl::event f(sycl::queue& q, sycl::span<const T> a, sycl::span<const T> b, sycl::span<const T> c,         \
+                  sycl::span<T> y, const std::vector<sycl::event>& deps,                                     \
+                  ::veld::crux::vm::enums::mode mode EH_PARAM) {                                             \
+        return CRUX_VM_V31_OV::span<CRUX_VM_V31_KIND, T, T>(#f, &::veld::crux::vm::detail::f, q, {a, b, c}, y, \
+                                                            deps, mode, EH_ARG);                             \
+    }                                                                                                        \
+    sycl::event f(sycl::queue& q, const T* a, ::veld::crux::slice sa, const T* b, ::veld::crux::slice sb,      \
+                  const T* c, ::veld::crux::slice sc, T* y, ::veld::crux::slice sy,                          \
+                  const std::vector<sycl::event>& deps, ::veld::crux::vm::enums::mode mode EH_PARAM) {       \
+        return CRUX_VM_V31_OV::usm_slice<CRUX_VM_V31_KIND, T, T>(#f, &::veld::crux::vm::detail::f, q,         \
+                                                                 {a, b, c}, {sa, sb, sc}, y, sy, deps, mode, \
+                                                                 EH_ARG);                                    \
+    }                                                                                                        \
+    sycl::event f(sycl::queue& q, sycl::buffer<T, 1>& a, ::veld::crux::slice sa, sycl::buffer<T, 1>& b,        \
+                  ::veld::crux::slice sb, sycl::buffer<T, 1>& c, ::veld::crux::slice sc,                     \
+                  sycl::buffer<T, 1>& y, ::veld::crux::slice sy, ::veld::crux::vm::enums::mode mode EH_PARAM) { \
+        return CRUX_VM_V31_OV::buffer_slice<CRUX_VM_V31_KIND, T, T>(#f, &::veld::crux::vm::detail::f, q,      \
+                                                                    {&a, &b, &c}, {sa, sb, sc}, y, sy, mode, \
+                                                                    EH_ARG);                                 \
+    }                                                                                                        \
+    sycl::event f(sycl::queue& q, sycl::span<const T> a, ::veld::crux::slice sa, sycl::span<const T> b,        \
+                  ::veld::crux::slice sb, sycl::span<const T> c, ::veld::crux::slice sc, sycl::span<T> y,    \
+                  ::veld::crux::slice sy, const std::vector<sycl::event>& deps,                              \
+                  ::veld::crux::vm::enums::mode mode EH_PARAM) {                                             \
+        return CRUX_VM_V31_OV::span_slice<CRUX_VM_V31_KIND, T, T>(#f, &::veld::crux::vm::detail::f, q,        \
+                                                                  {a, b, c}, {sa, sb, sc}, y, sy, deps, mode, \
+                                                                  EH_ARG);                                   \
+    }
+
 #define CRUX_VM_NO_EH_PARAM
 #define CRUX_VM_EH_PARAM(Tout) , const detail::error_handler<Tout>& eh
 
@@ -230,6 +276,10 @@ sycl::event v11_span_slice(const char* fname, dispatcher fn, sycl::queue& q, syc
 
 #define CRUX_VM_DEFINE_V21(f, T) CRUX_VM_DEFINE_V21_FORMS(f, T, CRUX_VM_NO_EH_PARAM, detail::error_handler<T>{})
 #define CRUX_VM_DEFINE_V21_EH(f, T) CRUX_VM_DEFINE_V21_FORMS(f, T, CRUX_VM_EH_PARAM(T), eh)
+#define CRUX_VM_DEFINE_V31(f, T) \
+    CRUX_VM_DEFINE_V31_FORMS(f, T, CRUX_VM_NO_EH_PARAM, ::veld::crux::vm::detail::error_handler<T>{})
+#define CRUX_VM_FULL_EH_PARAM(T) , const ::veld::crux::vm::detail::error_handler<T>& eh
+#define CRUX_VM_DEFINE_V31_EH(f, T) CRUX_VM_DEFINE_V31_FORMS(f, T, CRUX_VM_FULL_EH_PARAM(T), eh)
 
 // The definitions of one type pair spelled alike for every kind and handler
 // (see CRUX_VM_DECLARE), as the generated dispatcher sources write them.
@@ -237,4 +287,6 @@ sycl::event v11_span_slice(const char* fname, dispatcher fn, sycl::queue& q, syc
 #define CRUX_VM_DEFINE_v11_reporting(f, Tin, Tout) CRUX_VM_DEFINE_V11_EH(f, Tin, Tout)
 #define CRUX_VM_DEFINE_v21_silent(f, Tin, Tout) CRUX_VM_DEFINE_V21(f, Tin)
 #define CRUX_VM_DEFINE_v21_reporting(f, Tin, Tout) CRUX_VM_DEFINE_V21_EH(f, Tin)
+#define CRUX_VM_DEFINE_v31_silent(f, Tin, Tout) CRUX_VM_DEFINE_V31(f, Tin)
+#define CRUX_VM_DEFINE_v31_reporting(f, Tin, Tout) CRUX_VM_DEFINE_V31_EH(f, Tin)
 #define CRUX_VM_DEFINE(kind, handler, f, Tin, Tout) CRUX_VM_DEFINE_##kind##_##handler(f, Tin, Tout)

@@ -32,7 +32,8 @@ using entry_fn = sycl::event (*)(const detail::input::vxx&, detail::TuningInfo);
 
 // The record leaves of a kind with NI inputs.
 template <int NI>
-using kind_of = std::conditional_t<NI == 1, detail::kinds::v11, detail::kinds::v21>;
+using kind_of = std::conditional_t<NI == 1, detail::kinds::v11,
+                                   std::conditional_t<NI == 2, detail::kinds::v21, detail::kinds::v31>>;
 
 template <typename T>
 bool same_bits(const T& a, const T& b) {
@@ -117,9 +118,15 @@ auto as_call(int (*fn)(const Tin*, const Tin*, Tout*)) {
     return [fn](const std::array<const Tin*, 2>& a, Tout* y) { return fn(a[0], a[1], y); };
 }
 template <typename Tin, typename Tout>
+auto as_call(int (*fn)(const Tin*, const Tin*, const Tin*, Tout*)) {
+    return [fn](const std::array<const Tin*, 3>& a, Tout* y) { return fn(a[0], a[1], a[2], y); };
+}
+template <typename Tin, typename Tout>
 constexpr int inputs_of(int (*)(const Tin*, Tout*)) { return 1; }
 template <typename Tin, typename Tout>
 constexpr int inputs_of(int (*)(const Tin*, const Tin*, Tout*)) { return 2; }
+template <typename Tin, typename Tout>
+constexpr int inputs_of(int (*)(const Tin*, const Tin*, const Tin*, Tout*)) { return 3; }
 
 template <typename Fn>
 struct functor_types;
@@ -130,6 +137,11 @@ struct functor_types<int (*)(const Tin*, Tout*)> {
 };
 template <typename Tin, typename Tout>
 struct functor_types<int (*)(const Tin*, const Tin*, Tout*)> {
+    using in = Tin;
+    using out = Tout;
+};
+template <typename Tin, typename Tout>
+struct functor_types<int (*)(const Tin*, const Tin*, const Tin*, Tout*)> {
     using in = Tin;
     using out = Tout;
 };

@@ -131,12 +131,13 @@ TEST(FunctionContract, EveryCEntryIsExportedAndComputes) { CRUX_CONTRACT_FUNCTIO
 template <int NI, typename Tin, typename Tout, typename Api>
 void check_bad_arguments(const std::string& f, Api api) {
     sycl::queue q = vm_test::cpu_queue();
-    std::vector<Tin> a(4, Tin{}), b(4, Tin{});
+    std::vector<Tin> a(4, Tin{}), b(4, Tin{}), c(4, Tin{});
     std::vector<Tout> y(4);
     const std::string prefix = "veld::crux::vm::" + f + ": invalid argument: ";
     auto usm = [&](std::int64_t n, const Tin* pa, mode m) {
         if constexpr (NI == 1) return api(q, n, pa, y.data(), std::vector<sycl::event>{}, m);
-        else return api(q, n, pa, b.data(), y.data(), std::vector<sycl::event>{}, m);
+        else if constexpr (NI == 2) return api(q, n, pa, b.data(), y.data(), std::vector<sycl::event>{}, m);
+        else return api(q, n, pa, b.data(), c.data(), y.data(), std::vector<sycl::event>{}, m);
     };
     // Every vector a span of 4 elements, read and written through a slice of `size`.
     auto spans = [&](std::int64_t size, mode m) {
@@ -144,9 +145,13 @@ void check_bad_arguments(const std::string& f, Api api) {
         if constexpr (NI == 1)
             return api(q, sycl::span<const Tin>(a.data(), 4), s, sycl::span<Tout>(y.data(), 4), s,
                        std::vector<sycl::event>{}, m);
-        else
+        else if constexpr (NI == 2)
             return api(q, sycl::span<const Tin>(a.data(), 4), s, sycl::span<const Tin>(b.data(), 4), s,
                        sycl::span<Tout>(y.data(), 4), s, std::vector<sycl::event>{}, m);
+        else
+            return api(q, sycl::span<const Tin>(a.data(), 4), s, sycl::span<const Tin>(b.data(), 4), s,
+                       sycl::span<const Tin>(c.data(), 4), s, sycl::span<Tout>(y.data(), 4), s,
+                       std::vector<sycl::event>{}, m);
     };
     EXPECT_EQ(vm_test::message_of([&] { usm(-1, a.data(), mode::not_defined).wait(); }), prefix + "negative length");
     EXPECT_EQ(vm_test::message_of([&] { usm(4, nullptr, mode::not_defined).wait(); }),
@@ -174,5 +179,15 @@ void check_bad_arguments(const std::string& f, Api api) {
 #define CONTRACT_BAD_OF(f, F, kind) CRUX_VM_##F##_TYPES(CONTRACT_BAD_##kind##_)
 
 TEST(FunctionContract, BadArgumentsGetTheirMessages) { CRUX_CONTRACT_FUNCTIONS(CONTRACT_BAD_OF) }
+
+// The internal operations (overloads in vm::detail): the same checks.
+#define CONTRACT_OPERATION_BAD(f, t, T, CT)                                                         \
+    {                                                                                               \
+        SCOPED_TRACE(#f " " #t);                                                                    \
+        check_bad_arguments<3, T, T>(#f, [](auto&&... a) { return detail::f(std::forward<decltype(a)>(a)...); }); \
+    }
+#define CONTRACT_OPERATION_BAD_OF(f, F, kind) CRUX_VM_##F##_OPS(CONTRACT_OPERATION_BAD)
+
+TEST(OperationContract, BadArgumentsGetTheirMessages) { CRUX_CONTRACT_OPERATIONS(CONTRACT_OPERATION_BAD_OF) }
 
 } // namespace

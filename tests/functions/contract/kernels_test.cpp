@@ -201,4 +201,49 @@ struct host_check {
 
 TEST(FunctionContract, HostPathGivesTheFunctorsBits) { CRUX_CONTRACT_FUNCTIONS(CONTRACT_HOST_OF) }
 
+// ---- internal operations ----------------------------------------------------
+// One GPU entry per element letter (every accuracy); its host path runs the
+// operation's own loops, which give the functor's bits.
+
+#define CONTRACT_OPERATION_KERNEL(f, t, T, CT) \
+    check_kernel_of(#f "_" #t, &detail::gpu::zanth::f##_##t, &detail::gpu::zanth::scalar::f##_##t, seed++);
+#define CONTRACT_OPERATION_KERNELS_OF(f, F, kind) CRUX_VM_##F##_OPS(CONTRACT_OPERATION_KERNEL)
+
+TEST(OperationContract, EveryGpuLauncherGivesTheFunctorsBits) {
+    unsigned seed = 900;
+    CRUX_CONTRACT_OPERATIONS(CONTRACT_OPERATION_KERNELS_OF)
+}
+
+template <typename Fn, typename Api>
+void check_operation_host(const std::string& name, Fn functor, Api api, unsigned seed) {
+    using Tin = typename functor_types<Fn>::in;
+    using Tout = typename functor_types<Fn>::out;
+    constexpr int NI = inputs_of(Fn{});
+    static_assert(NI == 3);
+    const auto args = arguments<Tin, NI>(kCount, seed);
+    const expected<Tout> want = run_functor<Tin, Tout, NI>(as_call(functor), args);
+    sycl::queue q = vm_test::cpu_queue();
+    for (const char* acc : {"ep", "la", "ha"}) {
+        SCOPED_TRACE(name + " " + acc + " on the host path");
+        std::vector<Tout> y(kCount);
+        vm::clear_status(q);
+        api(q, std::int64_t(kCount), args[0].data(), args[1].data(), args[2].data(), y.data(),
+            std::vector<sycl::event>{}, accuracy_mode(acc) | mode::global_status_report)
+            .wait();
+        expect_same_bits(y, want.y, "host path", several_nans(args));
+        // The host loops record nothing.
+        EXPECT_EQ(vm::get_status(q), status::success);
+    }
+}
+
+#define CONTRACT_OPERATION_HOST(f, t, T, CT)                                                   \
+    check_operation_host(#f "_" #t, &detail::gpu::zanth::scalar::f##_##t,                       \
+                         [](auto&&... a) { return detail::f(std::forward<decltype(a)>(a)...); }, seed++);
+#define CONTRACT_OPERATION_HOST_OF(f, F, kind) CRUX_VM_##F##_OPS(CONTRACT_OPERATION_HOST)
+
+TEST(OperationContract, HostPathGivesTheFunctorsBits) {
+    unsigned seed = 950;
+    CRUX_CONTRACT_OPERATIONS(CONTRACT_OPERATION_HOST_OF)
+}
+
 } // namespace

@@ -1,7 +1,7 @@
 // Every dispatch row of every function binds its key to its entry: the
 // twelve host rows of the classic letters (precision | classic | cpu |
 // accuracy) and one row per kernel variant (precision | feature | gpu |
-// accuracy), and nothing else.
+// accuracy), and nothing else; likewise the rows of the internal operations.
 #include "contract.hpp"
 
 namespace {
@@ -48,5 +48,23 @@ void expect_row(const detail::dispatch_table& table, flags key, detail::impl_fn 
     }
 
 TEST(FunctionContract, EveryDispatchRowBinds) { CRUX_CONTRACT_FUNCTIONS(CONTRACT_ROWS_OF) }
+
+// An internal operation: per element letter, the host key and the gen kernel
+// key of each accuracy bound to the letter's one host entry and GPU entry.
+#define CONTRACT_OPERATION_ROWS(f, t, T, CT)                                                             \
+    for (flags acc : {flags::ep, flags::la, flags::ha}) {                                                 \
+        expect_row(table, flags::t | flags::classic | flags::cpu | acc, &detail::cpu::zanth::f##_##t, rows); \
+        expect_row(table, flags::t | flags::gen | flags::gpu | acc, &detail::gpu::zanth::f##_##t, rows);     \
+    }
+#define CONTRACT_OPERATION_ROWS_OF(f, F, kind)                                \
+    {                                                                         \
+        SCOPED_TRACE(#f);                                                     \
+        const detail::dispatch_table& table = detail::f##_dispatch_table();   \
+        std::size_t rows = 0;                                                 \
+        CRUX_VM_##F##_OPS(CONTRACT_OPERATION_ROWS)                            \
+        EXPECT_EQ(table.size(), rows);                                        \
+    }
+
+TEST(OperationContract, EveryDispatchRowBinds) { CRUX_CONTRACT_OPERATIONS(CONTRACT_OPERATION_ROWS_OF) }
 
 } // namespace

@@ -238,10 +238,14 @@ void call_buffer_kernel(void* f, const std::array<const Tin*, N>& a, Tout* y, st
     using fn = void (*)(const Tin*, Tout*, std::uint32_t*, detail::strider<1, 1>, zanth::scalar_error_handler<Tout>,
                         std::uint32_t*);
     reinterpret_cast<fn>(f)(a[0], y, status, s, h, word);
-  } else {
+  } else if constexpr (N == 2) {
     using fn = void (*)(const Tin*, const Tin*, Tout*, std::uint32_t*, detail::strider<2, 1>,
                         zanth::scalar_error_handler<Tout>, std::uint32_t*);
     reinterpret_cast<fn>(f)(a[0], a[1], y, status, s, h, word);
+  } else {
+    using fn = void (*)(const Tin*, const Tin*, const Tin*, Tout*, std::uint32_t*, detail::strider<3, 1>,
+                        zanth::scalar_error_handler<Tout>, std::uint32_t*);
+    reinterpret_cast<fn>(f)(a[0], a[1], a[2], y, status, s, h, word);
   }
 }
 
@@ -253,10 +257,14 @@ void call_usm_kernel(void* f, const std::array<const Tin*, N>& a, Tout* y, std::
     using fn = void (*)(const Tin*, detail::strider<1, 1>, Tout*, std::uint32_t*, zanth::scalar_error_handler<Tout>,
                         std::uint32_t*);
     reinterpret_cast<fn>(f)(a[0], s, y, status, h, word);
-  } else {
+  } else if constexpr (N == 2) {
     using fn = void (*)(const Tin*, detail::strider<2, 1>, const Tin*, Tout*, std::uint32_t*,
                         zanth::scalar_error_handler<Tout>, std::uint32_t*);
     reinterpret_cast<fn>(f)(a[0], s, a[1], y, status, h, word);
+  } else {
+    using fn = void (*)(const Tin*, detail::strider<3, 1>, const Tin*, const Tin*, Tout*, std::uint32_t*,
+                        zanth::scalar_error_handler<Tout>, std::uint32_t*);
+    reinterpret_cast<fn>(f)(a[0], s, a[1], a[2], y, status, h, word);
   }
 }
 
@@ -331,7 +339,8 @@ struct shape {
   using Tin = typename F::in_type;
   using Tout = typename F::out_type;
   static constexpr int N = F::inputs;
-  using Kind = std::conditional_t<N == 1, detail::kinds::v11, detail::kinds::v21>;
+  using Kind = std::conditional_t<N == 1, detail::kinds::v11,
+                                  std::conditional_t<N == 2, detail::kinds::v21, detail::kinds::v31>>;
 };
 
 template <class F>
@@ -510,6 +519,10 @@ const signature_row kSignatures[] = {
     row<sycl::half, sycl::half, 2>("PKN4sycl4halfES9_PS7_"),
     row<cfloat, cfloat, 2>("PKSt7complexIfES9_PS7_"),
     row<cdouble, cdouble, 2>("PKSt7complexIdES9_PS7_"),
+    row<float, float, 3>("PKfS7_S7_Pf"),
+    row<double, double, 3>("PKdS7_S7_Pd"),
+    row<cfloat, cfloat, 3>("PKSt7complexIfES9_S9_PS7_"),
+    row<cdouble, cdouble, 3>("PKSt7complexIdES9_S9_PS7_"),
 };
 
 constexpr std::string_view kScalarPrefix = "_ZN4veld4crux2vm6detail3gpu5zanth6scalar";

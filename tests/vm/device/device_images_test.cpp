@@ -356,22 +356,26 @@ TEST(LibraryImageSpirv, AspectsOfSampleFunctors) {
 
 // The four kernel forms, told apart by the launcher in the kernel's demangled
 // name, with the argument count and mask bytes of "kernel param opt" per
-// number of inputs (1: kind v11, 2: kind v21).
+// number of inputs (1: kind v11, 2: kind v21, 3: kind v31).
 struct kernel_kind {
   const char* launcher;  // part of the demangled kernel name
-  std::vector<unsigned char> mask[2];  // bit count (64-bit LE), then the bits
+  std::vector<unsigned char> mask[3];  // bit count (64-bit LE), then the bits
   std::uint32_t min_version;
 };
 const kernel_kind kKinds[] = {
     {"gpu::zanth::usm::linear::launch<",
-     {{3, 0, 0, 0, 0, 0, 0, 0, 0x04}, {4, 0, 0, 0, 0, 0, 0, 0, 0x08}},
+     {{3, 0, 0, 0, 0, 0, 0, 0, 0x04}, {4, 0, 0, 0, 0, 0, 0, 0, 0x08}, {5, 0, 0, 0, 0, 0, 0, 0, 0x10}},
      0x00010000},
-    {"unroll::usm::linear::kernel<", {{2, 0, 0, 0, 0, 0, 0, 0, 0x00}, {3, 0, 0, 0, 0, 0, 0, 0, 0x00}}, 0x00010400},
+    {"unroll::usm::linear::kernel<",
+     {{2, 0, 0, 0, 0, 0, 0, 0, 0x00}, {3, 0, 0, 0, 0, 0, 0, 0, 0x00}, {4, 0, 0, 0, 0, 0, 0, 0, 0x00}},
+     0x00010400},
     {"gpu::zanth::buffer::strided::launch<",
-     {{16, 0, 0, 0, 0, 0, 0, 0, 0xEE, 0x2E}, {20, 0, 0, 0, 0, 0, 0, 0, 0xEE, 0xEE, 0x02}},
+     {{16, 0, 0, 0, 0, 0, 0, 0, 0xEE, 0x2E},
+      {20, 0, 0, 0, 0, 0, 0, 0, 0xEE, 0xEE, 0x02},
+      {24, 0, 0, 0, 0, 0, 0, 0, 0xEE, 0xEE, 0x2E}},
      0x00010000},
     {"gpu::zanth::usm::strided::launch<",
-     {{7, 0, 0, 0, 0, 0, 0, 0, 0x08}, {8, 0, 0, 0, 0, 0, 0, 0, 0x10}},
+     {{7, 0, 0, 0, 0, 0, 0, 0, 0x08}, {8, 0, 0, 0, 0, 0, 0, 0, 0x10}, {9, 0, 0, 0, 0, 0, 0, 0, 0x20}},
      0x00010000},
 };
 const kernel_kind* kind_of(const std::string& kernel) {
@@ -385,6 +389,7 @@ std::size_t kernel_inputs(const std::string& kernel) {
   const std::string d = demangle(kernel);
   if (d.find("<veld::crux::vm::detail::kinds::v11,") != std::string::npos) return 1;
   if (d.find("<veld::crux::vm::detail::kinds::v21,") != std::string::npos) return 2;
+  if (d.find("<veld::crux::vm::detail::kinds::v31,") != std::string::npos) return 3;
   return 0;
 }
 
@@ -411,7 +416,7 @@ TEST(KernelImageDescriptor, EveryKernelImportsARegisteredFunctorAndRecordsItsArg
     ASSERT_NE(kind, nullptr);
     // The kernel's kind has as many inputs as its functor.
     const std::size_t inputs = kernel_inputs(name);
-    ASSERT_TRUE(inputs == 1 || inputs == 2);
+    ASSERT_TRUE(inputs >= 1 && inputs <= 3);
     EXPECT_EQ(inputs, functor_inputs(imported->begin->name));
     const auto& mask = kind->mask[inputs - 1];
     const auto* masks = find_set(*img, images::kKernelParamOpt);

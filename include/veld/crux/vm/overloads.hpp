@@ -2,7 +2,8 @@
 // input vectors and one output vector has, per type pair, six forms: USM
 // pointers, buffers, spans, and the same three with a slice after each
 // vector.  A function header stamps them out once per type pair with one
-// line (CRUX_VM_DECLARE_V11 for one input, CRUX_VM_DECLARE_V21 for two).
+// line (CRUX_VM_DECLARE_V11 for one input, CRUX_VM_DECLARE_V21 for two,
+// CRUX_VM_DECLARE_V31 for three).
 #pragma once
 
 #include <complex>
@@ -62,6 +63,29 @@
 #define CRUX_VM_DECLARE_V21(f, T) CRUX_VM_DECLARE_V21_FORMS(f, T, CRUX_VM_NO_EH_DECL)
 #define CRUX_VM_DECLARE_V21_EH(f, T) CRUX_VM_DECLARE_V21_FORMS(f, T, CRUX_VM_EH_DECL(T))
 
+// The six forms of a three-input f over the element type T:
+// y[i] = f(a[i], b[i], c[i]).  Names are written in full: the internal
+// operations of this kind are declared inside namespace vm::detail.
+#define CRUX_VM_DECLARE_V31_FORMS(f, T, EH)                                                                 \
+    sycl::event f(sycl::queue& q, std::int64_t n, const T* a, const T* b, const T* c, T* y,                  \
+                  CRUX_VM_DEPS_PARAM CRUX_VM_MODE_PARAM EH);                                               \
+    sycl::event f(sycl::queue& q, std::int64_t n, sycl::buffer<T, 1>& a, sycl::buffer<T, 1>& b,              \
+                  sycl::buffer<T, 1>& c, sycl::buffer<T, 1>& y, CRUX_VM_MODE_PARAM EH);                    \
+    sycl::event f(sycl::queue& q, sycl::span<const T> a, sycl::span<const T> b, sycl::span<const T> c,       \
+                  sycl::span<T> y, CRUX_VM_DEPS_PARAM CRUX_VM_MODE_PARAM EH);                              \
+    sycl::event f(sycl::queue& q, const T* a, ::veld::crux::slice sa, const T* b, ::veld::crux::slice sb,    \
+                  const T* c, ::veld::crux::slice sc, T* y, ::veld::crux::slice sy, CRUX_VM_DEPS_PARAM      \
+                      CRUX_VM_MODE_PARAM EH);                                                               \
+    sycl::event f(sycl::queue& q, sycl::buffer<T, 1>& a, ::veld::crux::slice sa, sycl::buffer<T, 1>& b,      \
+                  ::veld::crux::slice sb, sycl::buffer<T, 1>& c, ::veld::crux::slice sc,                   \
+                  sycl::buffer<T, 1>& y, ::veld::crux::slice sy, CRUX_VM_MODE_PARAM EH);                   \
+    sycl::event f(sycl::queue& q, sycl::span<const T> a, ::veld::crux::slice sa, sycl::span<const T> b,      \
+                  ::veld::crux::slice sb, sycl::span<const T> c, ::veld::crux::slice sc, sycl::span<T> y,  \
+                  ::veld::crux::slice sy, CRUX_VM_DEPS_PARAM CRUX_VM_MODE_PARAM EH);
+
+#define CRUX_VM_DECLARE_V31(f, T) CRUX_VM_DECLARE_V31_FORMS(f, T, CRUX_VM_NO_EH_DECL)
+#define CRUX_VM_DECLARE_V31_EH(f, T) CRUX_VM_DECLARE_V31_FORMS(f, T, CRUX_VM_EH_DECL(T))
+
 // The forms of one type pair spelled alike for every kind (v11, v21) and
 // handler (silent: no error-handler parameter; reporting: the handler last),
 // as the generated function headers write them.
@@ -69,4 +93,6 @@
 #define CRUX_VM_DECLARE_v11_reporting(f, Tin, Tout) CRUX_VM_DECLARE_V11_EH(f, Tin, Tout)
 #define CRUX_VM_DECLARE_v21_silent(f, Tin, Tout) CRUX_VM_DECLARE_V21(f, Tin)
 #define CRUX_VM_DECLARE_v21_reporting(f, Tin, Tout) CRUX_VM_DECLARE_V21_EH(f, Tin)
+#define CRUX_VM_DECLARE_v31_silent(f, Tin, Tout) CRUX_VM_DECLARE_V31(f, Tin)
+#define CRUX_VM_DECLARE_v31_reporting(f, Tin, Tout) CRUX_VM_DECLARE_V31_EH(f, Tin)
 #define CRUX_VM_DECLARE(kind, handler, f, Tin, Tout) CRUX_VM_DECLARE_##kind##_##handler(f, Tin, Tout)
