@@ -124,10 +124,11 @@ Result make_result(const FunctionRow& row, const std::string& acc, const char* p
 }
 
 // One way of computing y = f(a), or y = f(a, b) with the second input in2,
-// over a chunk.
+// or y = f(a, b, c) with the third in3, over a chunk.
 struct Target {
   Result result;
-  std::function<bool(const void* in, const void* in2, void* out, std::size_t n, std::string& why)> eval;
+  std::function<bool(const void* in, const void* in2, const void* in3, void* out, std::size_t n, std::string& why)>
+      eval;
 };
 
 struct ThreadStat {
@@ -222,6 +223,16 @@ void reference_of2(const Reference& k, const Tin& a, const Tin& b, Ref* out) {
     reference_real2(k, E::part(a, 0), E::part(b, 0), out);
 }
 
+template <class Tin>
+void reference_of3(const Reference& k, const Tin& a, const Tin& b, const Tin& c, Ref* out) {
+  using E = Elem<Tin>;
+  if constexpr (E::is_complex)
+    reference_complex3(k, E::part(a, 0), E::part(a, 1), E::part(b, 0), E::part(b, 1), E::part(c, 0), E::part(c, 1),
+                       out);
+  else
+    reference_real3(k, E::part(a, 0), E::part(b, 0), E::part(c, 0), out);
+}
+
 std::string type_name(char in);
 std::string fmt_ulp(double u);
 
@@ -236,7 +247,7 @@ void measure(const FunctionRow& row, std::vector<Target>& targets, const Options
   const auto segments = plan<Tin>(regions, opt, inputs);
   const auto fast = (!Ein::is_complex && sizeof(Tin) == 4 && inputs == 1) ? row.ref.fast : nullptr;
   constexpr std::size_t kChunk = std::size_t{1} << 22;
-  std::vector<Tin> in, in2;
+  std::vector<Tin> in, in2, in3;
   std::vector<Tout> out;
   std::vector<Ref> ref;
   for (std::size_t si = 0; si < segments.size(); ++si) {
@@ -248,14 +259,20 @@ void measure(const FunctionRow& row, std::vector<Target>& targets, const Options
       out.resize(m);
       ref.resize(m * P);
       fill_chunk(seg, si, first, in);
-      if (inputs == 2) {
+      if (inputs >= 2) {
         in2.resize(m);
         fill_chunk(seg, si + segments.size(), first, in2);  // a sequence of its own
+      }
+      if (inputs == 3) {
+        in3.resize(m);
+        fill_chunk(seg, si + 2 * segments.size(), first, in3);
       }
       parallel_for(m, opt.threads, [&](std::size_t b, std::size_t e, unsigned) {
         for (std::size_t i = b; i < e; ++i) {
           if (use_fast)
             ref[i] = ref_from_double(fast(Ein::part(in[i], 0)));
+          else if (inputs == 3)
+            reference_of3(row.ref, in[i], in2[i], in3[i], &ref[i * P]);
           else if (inputs == 2)
             reference_of2(row.ref, in[i], in2[i], &ref[i * P]);
           else
@@ -267,7 +284,8 @@ void measure(const FunctionRow& row, std::vector<Target>& targets, const Options
         if (r.failed || !r.note.empty()) continue;
         std::string why;
         try {
-          if (!t.eval(in.data(), inputs == 2 ? in2.data() : nullptr, out.data(), m, why)) {
+          if (!t.eval(in.data(), inputs >= 2 ? in2.data() : nullptr, inputs == 3 ? in3.data() : nullptr, out.data(),
+                      m, why)) {
             r.note = why;
             continue;
           }
@@ -315,12 +333,14 @@ void measure(const FunctionRow& row, std::vector<Target>& targets, const Options
           r.accepted += st.accepted;
           for (auto [i, u] : st.examples)
             if (r.examples.size() < static_cast<std::size_t>(opt.show_outside))
-              r.examples.push_back(describe(in[i]) + (inputs == 2 ? ", " + describe(in2[i]) : std::string()) +
-                                   " -> " + fmt_ulp(u) + " ulp");
+              r.examples.push_back(describe(in[i]) + (inputs >= 2 ? ", " + describe(in2[i]) : std::string()) +
+                                   (inputs == 3 ? ", " + describe(in3[i]) : std::string()) + " -> " + fmt_ulp(u) +
+                                   " ulp");
           if (st.max_ulp > r.max_ulp) {
             r.max_ulp = st.max_ulp;
             r.worst_part = st.part;
-            r.worst_input = describe(in[st.where]) + (inputs == 2 ? ", " + describe(in2[st.where]) : std::string());
+            r.worst_input = describe(in[st.where]) + (inputs >= 2 ? ", " + describe(in2[st.where]) : std::string()) +
+                            (inputs == 3 ? ", " + describe(in3[st.where]) : std::string());
           }
         }
         r.samples += m;
@@ -357,7 +377,7 @@ Queues make_queues(const Options& opt) {
 
 // Runs the public API on USM shared copies of a chunk.
 template <class Tin, class Tout>
-std::function<bool(const void*, const void*, void*, std::size_t, std::string&)> api_eval(sycl::queue& q, ApiFn fn, Mode mode) {
+std::function<bool(const void*, const void*, const void*, void*, std::size_t, std::string&)> api_eval(sycl::queue& q, ApiFn fn, Mode mode) {
   struct Usm {
     sycl::queue* q;
     Tin* a = nullptr;
@@ -372,7 +392,7 @@ std::function<bool(const void*, const void*, void*, std::size_t, std::string&)> 
   };
   auto usm = std::make_shared<Usm>();
   usm->q = &q;
-  return [usm, fn, mode](const void* in, const void* in2, void* out, std::size_t n, std::string& why) {
+  return [usm, fn, mode](const void* in, const void* in2, const void*, void* out, std::size_t n, std::string& why) {
     sycl::queue& q = *usm->q;
     if (n > usm->cap) {
       if (usm->a) sycl::free(usm->a, q);
@@ -413,10 +433,10 @@ std::vector<Result> measure_type(const FunctionRow& row, const Options& opt, Que
     t.result = make_result(row, f.acc, "scalar", f.name, in, out);
     auto run = f.run;
     const unsigned threads = opt.threads;
-    t.eval = [run, threads](const void* a, const void* a2, void* y, std::size_t n, std::string&) {
+    t.eval = [run, threads](const void* a, const void* a2, const void* a3, void* y, std::size_t n, std::string&) {
       parallel_for(n, threads, [&](std::size_t b, std::size_t e, unsigned) {
         run(static_cast<const Tin*>(a) + b, a2 ? static_cast<const Tin*>(a2) + b : nullptr,
-            static_cast<Tout*>(y) + b, e - b);
+            a3 ? static_cast<const Tin*>(a3) + b : nullptr, static_cast<Tout*>(y) + b, e - b);
       });
       return true;
     };

@@ -378,6 +378,48 @@ const std::vector<FunctionRow>& function_table() {
      },
      CRUX_MEASURE_FUNCTORS(SUB),
      {}},
+    // Three inputs, all drawn from the same regions, independently.  The
+    // complex operations round every step on its own (complex float in
+    // double, complex double with no fused step), so a sum that cancels, or
+    // two products that overflow with opposite signs (NaN where the exact
+    // part is huge), has no ulp bound: the complex rows are measured, not
+    // bounded.
+    {"fma",
+     {"mpfr_fma", nullptr, nullptr, nullptr, nullptr, nullptr,
+      [](mpfr_ptr r, mpfr_srcptr a, mpfr_srcptr b, mpfr_srcptr c) { mpfr_fma(r, a, b, c, MPFR_RNDN); },
+      [](mpfr_ptr re, mpfr_ptr im, mpfr_srcptr ar, mpfr_srcptr ai, mpfr_srcptr br, mpfr_srcptr bi, mpfr_srcptr cr,
+         mpfr_srcptr ci) {
+        // Exact: products of doubles and their sums with c fit 4400 bits.
+        Mp p(4400), q(4400), t(4400);
+        mpfr_mul(p.v, ar, br, MPFR_RNDN);
+        mpfr_mul(q.v, ai, bi, MPFR_RNDN);
+        mpfr_sub(t.v, p.v, q.v, MPFR_RNDN);
+        mpfr_add(t.v, t.v, cr, MPFR_RNDN);
+        mpfr_set(re, t.v, MPFR_RNDN);
+        mpfr_mul(p.v, ai, br, MPFR_RNDN);
+        mpfr_mul(q.v, ar, bi, MPFR_RNDN);
+        mpfr_add(t.v, p.v, q.v, MPFR_RNDN);
+        mpfr_add(t.v, t.v, ci, MPFR_RNDN);
+        mpfr_set(im, t.v, MPFR_RNDN);
+      }},
+     [](const Format& f, bool complex) -> std::vector<Region> {
+       const double big = largest(f), tiny = smallest_normal(f);
+       if (!complex) {
+         return {
+             {"moderate", {-10, 10}},
+             {"near 1", {0.999, 1.001}},
+             {"products near overflow", {std::sqrt(big) / 4, std::sqrt(big)}},
+             {"subnormal", {-tiny, tiny}},
+         };
+       }
+       return {
+           {"moderate", {-10, 10}, {-10, 10}},
+           {"products near overflow", {std::sqrt(big) / 4, std::sqrt(big)}, {-std::sqrt(big), std::sqrt(big)}},
+           {"subnormal parts", {-tiny, tiny}, {-tiny, tiny}},
+       };
+     },
+     CRUX_MEASURE_OPERATION_FUNCTORS(FMA),
+     {{"c", HUGE_VAL}, {"z", HUGE_VAL}}},
   // clang-format on
   };
   return rows;

@@ -24,15 +24,15 @@
 namespace crux_measure {
 
 // A scalar functor, type-erased: loops it over n elements.  Two-input
-// functors (y = f(a, b)) run with the second input `in2`; one-input ones
-// ignore it.
+// functors (y = f(a, b)) run with the second input `in2`, three-input ones
+// (y = f(a, b, c)) also with `in3`; the others ignore them.
 struct Functor {
   std::string name;  // e.g. "exp_s_ha_gen"
   char in = 0;       // element letters h s d c z
   char out = 0;
   int inputs = 1;
   std::string acc;   // "ep", "la", "ha"
-  void (*run)(const void* in, const void* in2, void* out, std::size_t n) = nullptr;
+  void (*run)(const void* in, const void* in2, const void* in3, void* out, std::size_t n) = nullptr;
 };
 
 // A bound that differs from the level's, for the functors and API calls of
@@ -79,6 +79,16 @@ template <class Tin, class Tout>
 struct functor_signature<int (*)(const Tin*, const Tin*, Tout*) noexcept>
     : functor_signature<int (*)(const Tin*, const Tin*, Tout*)> {};
 
+template <class Tin, class Tout>
+struct functor_signature<int (*)(const Tin*, const Tin*, const Tin*, Tout*)> {
+  using In = Tin;
+  using Out = Tout;
+  static constexpr int inputs = 3;
+};
+template <class Tin, class Tout>
+struct functor_signature<int (*)(const Tin*, const Tin*, const Tin*, Tout*) noexcept>
+    : functor_signature<int (*)(const Tin*, const Tin*, const Tin*, Tout*)> {};
+
 template <class S>
 constexpr int inputs_of() {
   if constexpr (requires { S::inputs; }) return S::inputs;
@@ -86,15 +96,21 @@ constexpr int inputs_of() {
 }
 
 template <auto F>
-void run_functor(const void* in, const void* in2, void* out, std::size_t n) {
+void run_functor(const void* in, const void* in2, const void* in3, void* out, std::size_t n) {
   using S = functor_signature<decltype(F)>;
   const auto* a = static_cast<const typename S::In*>(in);
   auto* y = static_cast<typename S::Out*>(out);
-  if constexpr (inputs_of<S>() == 2) {
+  if constexpr (inputs_of<S>() == 3) {
+    const auto* b = static_cast<const typename S::In*>(in2);
+    const auto* c = static_cast<const typename S::In*>(in3);
+    for (std::size_t i = 0; i < n; ++i) F(a + i, b + i, c + i, y + i);
+  } else if constexpr (inputs_of<S>() == 2) {
+    (void)in3;
     const auto* b = static_cast<const typename S::In*>(in2);
     for (std::size_t i = 0; i < n; ++i) F(a + i, b + i, y + i);
   } else {
     (void)in2;
+    (void)in3;
     for (std::size_t i = 0; i < n; ++i) F(a + i, y + i);
   }
 }
@@ -119,7 +135,28 @@ Functor make_functor(const char* name) {
   return f;
 }
 
+// The functor of an internal operation, "<f>_<t>": one implementation for
+// every level, measured against the bounds of `acc`.
+template <auto F>
+Functor make_operation_functor(const char* name, const char* acc) {
+  using S = functor_signature<decltype(F)>;
+  Functor f;
+  f.name = name;
+  f.acc = acc;
+  f.in = letter_of<typename S::In>();
+  f.out = letter_of<typename S::Out>();
+  f.inputs = inputs_of<S>();
+  f.run = &run_functor<F>;
+  return f;
+}
+
 }  // namespace crux_measure
+
+// The functors of an internal operation's list X(f, t, T, CT), F the
+// upper-case name, measured at ha: CRUX_MEASURE_OPERATION_FUNCTORS(FMA).
+#define CRUX_MEASURE_OPERATION_FUNCTOR_OF(f, t, ...) \
+  ::crux_measure::make_operation_functor<&::veld::crux::vm::detail::gpu::zanth::scalar::f##_##t>(#f "_" #t, "ha"),
+#define CRUX_MEASURE_OPERATION_FUNCTORS(F) {CRUX_VM_##F##_OPS(CRUX_MEASURE_OPERATION_FUNCTOR_OF)}
 
 #define CRUX_FUNCTOR(name) \
   ::crux_measure::make_functor<&::veld::crux::vm::detail::gpu::zanth::scalar::name>(#name)

@@ -203,6 +203,31 @@ void reference_complex2(const Reference& ref, double ar, double ai, double br, d
   out[1] = ref_from_mpfr(im.v);
 }
 
+void reference_real3(const Reference& ref, double a, double b, double c, Ref out[1]) {
+  widest_exponent_range();
+  Mp r, x, y, z;
+  mpfr_set_d(x.v, a, MPFR_RNDN);
+  mpfr_set_d(y.v, b, MPFR_RNDN);
+  mpfr_set_d(z.v, c, MPFR_RNDN);
+  ref.real3(r.v, x.v, y.v, z.v);
+  out[0] = ref_from_mpfr(r.v);
+}
+
+void reference_complex3(const Reference& ref, double ar, double ai, double br, double bi, double cr, double ci,
+                        Ref out[2]) {
+  widest_exponent_range();
+  Mp re, im, xr, xi, yr, yi, zr, zi;
+  mpfr_set_d(xr.v, ar, MPFR_RNDN);
+  mpfr_set_d(xi.v, ai, MPFR_RNDN);
+  mpfr_set_d(yr.v, br, MPFR_RNDN);
+  mpfr_set_d(yi.v, bi, MPFR_RNDN);
+  mpfr_set_d(zr.v, cr, MPFR_RNDN);
+  mpfr_set_d(zi.v, ci, MPFR_RNDN);
+  ref.complex3(re.v, im.v, xr.v, xi.v, yr.v, yi.v, zr.v, zi.v);
+  out[0] = ref_from_mpfr(re.v);
+  out[1] = ref_from_mpfr(im.v);
+}
+
 std::string hex_bits(std::uint64_t bits, int hex_digits) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "0x%0*llX", hex_digits, static_cast<unsigned long long>(bits));

@@ -72,6 +72,10 @@ struct Reference {
   void (*real2)(mpfr_ptr result, mpfr_srcptr a, mpfr_srcptr b) = nullptr;
   void (*complex2)(mpfr_ptr re, mpfr_ptr im, mpfr_srcptr ar, mpfr_srcptr ai, mpfr_srcptr br,
                    mpfr_srcptr bi) = nullptr;
+  // Three inputs: y = f(a, b, c).
+  void (*real3)(mpfr_ptr result, mpfr_srcptr a, mpfr_srcptr b, mpfr_srcptr c) = nullptr;
+  void (*complex3)(mpfr_ptr re, mpfr_ptr im, mpfr_srcptr ar, mpfr_srcptr ai, mpfr_srcptr br, mpfr_srcptr bi,
+                   mpfr_srcptr cr, mpfr_srcptr ci) = nullptr;
 };
 
 // Inputs are the exact element values; one (real result) or two (complex
@@ -80,6 +84,9 @@ void reference_real(const Reference& ref, double x, Ref out[1]);
 void reference_complex(const Reference& ref, double x, double y, Ref out[2], bool complex_result);
 void reference_real2(const Reference& ref, double a, double b, Ref out[1]);
 void reference_complex2(const Reference& ref, double ar, double ai, double br, double bi, Ref out[2]);
+void reference_real3(const Reference& ref, double a, double b, double c, Ref out[1]);
+void reference_complex3(const Reference& ref, double ar, double ai, double br, double bi, double cr, double ci,
+                        Ref out[2]);
 
 // An MPFR number of the references' working precision (or of `p` bits),
 // cleared with the object: the temporaries of the reference functions.
