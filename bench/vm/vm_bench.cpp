@@ -168,6 +168,11 @@ const std::vector<Classic>& classic_table() {
   v.push_back({#f, 'z', classic(&vmz##Name##_64)});
     CRUX_MEASURE_CLASSIC_LIST(CRUX_BENCH_CLASSIC)
 #undef CRUX_BENCH_CLASSIC
+#define CRUX_BENCH_CLASSIC(f, Name)                  \
+  v.push_back({#f, 's', classic(&vms##Name##_64)}); \
+  v.push_back({#f, 'd', classic(&vmd##Name##_64)});
+    CRUX_MEASURE_CLASSIC_REAL_LIST(CRUX_BENCH_CLASSIC)
+#undef CRUX_BENCH_CLASSIC
     return v;
   }();
   return t;

@@ -94,6 +94,21 @@ CRUX_SCALAR_INLINE double fabs(double x) noexcept { return __builtin_fabs(x); }
 CRUX_SCALAR_INLINE float copysign(float x, float s) noexcept { return __builtin_copysignf(x, s); }
 CRUX_SCALAR_INLINE double copysign(double x, double s) noexcept { return __builtin_copysign(x, s); }
 
+// Horner's scheme with fused steps: y = c[0], then y = fma(y, t, c[j]) for
+// j = 1 .. N-1 (coefficients highest degree first).
+template <int N>
+CRUX_SCALAR_INLINE double horner(double t, const double (&c)[N]) noexcept {
+  double y = c[0];
+  for (int j = 1; j < N; ++j) y = __builtin_fma(y, t, c[j]);
+  return y;
+}
+template <int N>
+CRUX_SCALAR_INLINE float horner(float t, const float (&c)[N]) noexcept {
+  float y = c[0];
+  for (int j = 1; j < N; ++j) y = __builtin_fmaf(y, t, c[j]);
+  return y;
+}
+
 // ---- complex elements -----------------------------------------------------------
 template <class T>
 inline const T* parts(const std::complex<T>* z) noexcept { return reinterpret_cast<const T*>(z); }

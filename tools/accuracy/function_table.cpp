@@ -280,6 +280,26 @@ const std::vector<FunctionRow>& function_table() {
      CRUX_MEASURE_FUNCTORS(SQRT),
      {}},
 
+    {"erfc",
+     {"mpfr_erfc", [](mpfr_ptr r, mpfr_srcptr x) { mpfr_erfc(r, x, MPFR_RNDN); }, nullptr,
+      [](double x) { return std::erfc(x); }},
+     [](const Format& f, bool) -> std::vector<Region> {
+       // erfc(x) becomes subnormal from sub on and rounds to zero from zero on.
+       const double sub = f.p == 53 ? 26.5 : f.p == 24 ? 9.1 : 2.8;
+       const double zero = f.p == 53 ? 27.3 : f.p == 24 ? 10.1 : 4.0;
+       const double tiny = smallest_normal(f);
+       return {
+           {"moderate", {-6, 6}},
+           {"positive", {0, zero}},
+           {"near 0", {-1e-3, 1e-3}},
+           {"subnormal x", {-tiny, tiny}},
+           {"subnormal results", {sub, zero}},
+           {"negative", {-zero, 0}},
+       };
+     },
+     CRUX_MEASURE_FUNCTORS(ERFC),
+     {}},
+
     // Two inputs: both are drawn from the same regions, independently.
     {"add",
      {"mpfr_add", nullptr, nullptr, nullptr,

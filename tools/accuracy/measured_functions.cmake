@@ -7,6 +7,7 @@
 #   API_GPU            the public API on an emulated GPU queue (needs its kernels)
 #   CLASSIC <Name>     the core stand-in's vm<t><Name>_64, called directly by the
 #                      benchmarks
+#   REAL_ONLY          the classic functions exist for float and double only
 #   RANGE <lo> <hi>    the benchmark inputs (each part), log-uniform when lo > 0
 #   LIBM <callable>    the C/C++ library's function, the plain-loop baseline
 #                      (half arguments go through float)
@@ -19,10 +20,11 @@
 
 set(CRUX_MEASURE_API_ROWS "")
 set(CRUX_MEASURE_CLASSIC_ROWS "")
+set(CRUX_MEASURE_CLASSIC_REAL_ROWS "")
 set(CRUX_MEASURE_BENCH_ROWS "")
 set(CRUX_MEASURE_SLEEF_ROWS "")
 macro(crux_measure_function name)
-  cmake_parse_arguments(_M "API_CPU;API_GPU" "CLASSIC;LIBM;INPUTS" "RANGE;SLEEF" ${ARGN})
+  cmake_parse_arguments(_M "API_CPU;API_GPU;REAL_ONLY" "CLASSIC;LIBM;INPUTS" "RANGE;SLEEF" ${ARGN})
   if(NOT _M_INPUTS)
     set(_M_INPUTS 1)
   endif()
@@ -37,7 +39,9 @@ macro(crux_measure_function name)
   if(_M_API_CPU OR _M_API_GPU)
     string(APPEND CRUX_MEASURE_API_ROWS " \\\n  X(${name}, ${_cpu}, ${_gpu})")
   endif()
-  if(_M_CLASSIC)
+  if(_M_CLASSIC AND _M_REAL_ONLY)
+    string(APPEND CRUX_MEASURE_CLASSIC_REAL_ROWS " \\\n  X(${name}, ${_M_CLASSIC})")
+  elseif(_M_CLASSIC)
     string(APPEND CRUX_MEASURE_CLASSIC_ROWS " \\\n  X(${name}, ${_M_CLASSIC})")
   endif()
   if(_M_RANGE AND _M_LIBM)
@@ -58,6 +62,9 @@ crux_measure_function(sin API_CPU API_GPU CLASSIC Sin RANGE -1e4 1e4 LIBM std::s
 crux_measure_function(ln API_CPU API_GPU CLASSIC Ln RANGE 1e-3 1e3 LIBM std::log SLEEF log u10 u35)
 # SLEEF's square roots are u05 and u35: u05 stands in for the u10 baseline.
 crux_measure_function(sqrt API_CPU API_GPU CLASSIC Sqrt RANGE 1e-3 1e3 LIBM std::sqrt SLEEF sqrt u05 u35)
+# SLEEF's complementary error function is u15 only: it stands in for every
+# baseline.
+crux_measure_function(erfc API_CPU API_GPU REAL_ONLY CLASSIC Erfc RANGE -5 9 LIBM std::erfc SLEEF erfc u15 u15)
 # Two inputs; the plain loop y = a + b stands for the C library (SLEEF has no
 # addition).
 crux_measure_function(add INPUTS 2 API_CPU API_GPU CLASSIC Add RANGE -1e3 1e3 LIBM std::plus<>{})
@@ -73,8 +80,10 @@ file(CONFIGURE OUTPUT ${CRUX_MEASURE_GENERATED_DIR}/measured_paths.hpp CONTENT
 #pragma once
 // X(f, on a CPU queue, on an emulated GPU queue): public API measured.
 #define CRUX_MEASURE_API_LIST(X)${CRUX_MEASURE_API_ROWS}
-// X(f, Name): the core stand-in's vm<t><Name>_64 measured.
+// X(f, Name): the core stand-in's vm<t><Name>_64 measured, t = s d c z
+// (REAL_LIST: s d only).
 #define CRUX_MEASURE_CLASSIC_LIST(X)${CRUX_MEASURE_CLASSIC_ROWS}
+#define CRUX_MEASURE_CLASSIC_REAL_LIST(X)${CRUX_MEASURE_CLASSIC_REAL_ROWS}
 // X(f, inputs, lo, hi, libm): benchmark input range and plain-loop baseline.
 #define CRUX_MEASURE_BENCH_LIST(X)${CRUX_MEASURE_BENCH_ROWS}
 // X(f, sleef name, ulp of the ha and la baseline, ulp of the ep baseline).

@@ -16,7 +16,10 @@
   X(cos_s_ep_gen, float)                \
   X(cos_s_la_gen, float)                \
   X(sin_s_ep_gen, float)                \
-  X(sin_s_la_gen, float)
+  X(sin_s_la_gen, float)                \
+  X(erfc_s_ep_fp64only, float)          \
+  X(erfc_s_la_fp64only, float)          \
+  X(erfc_s_ha_fp64only, float)
 
 #define CRUX_TWO_PASS_DOUBLE_VARIANTS(X) \
   X(exp_d_ep_gen, double)                \
@@ -33,7 +36,10 @@
   X(cos_d_ha_gen, double)                \
   X(sin_d_ep_gen, double)                \
   X(sin_d_la_gen, double)                \
-  X(sin_d_ha_gen, double)
+  X(sin_d_ha_gen, double)                \
+  X(erfc_d_ep_gen, double)               \
+  X(erfc_d_la_gen, double)               \
+  X(erfc_d_ha_gen, double)
 
 #define CRUX_TWO_PASS_VARIANTS(X) CRUX_TWO_PASS_FLOAT_VARIANTS(X) CRUX_TWO_PASS_DOUBLE_VARIANTS(X)
 

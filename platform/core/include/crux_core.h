@@ -218,6 +218,15 @@ CRUX_CORE_API int64_t crux_serv_strnlen_s(const char* s, int64_t max_size);
   CRUX_CORE_DECLARE_V11_TYPED(z, F, _CRUX_Complex16, Tz)
 CRUX_CORE_V11_FUNCTIONS(CRUX_CORE_DECLARE_V11)
 #undef CRUX_CORE_DECLARE_V11
+
+/* One input, real types only (float and double to themselves): X(Function). */
+#define CRUX_CORE_V11_REAL_FUNCTIONS(X)              \
+  X(Erfc)
+#define CRUX_CORE_DECLARE_V11_REAL(F)                \
+  CRUX_CORE_DECLARE_V11_TYPED(s, F, float, float)    \
+  CRUX_CORE_DECLARE_V11_TYPED(d, F, double, double)
+CRUX_CORE_V11_REAL_FUNCTIONS(CRUX_CORE_DECLARE_V11_REAL)
+#undef CRUX_CORE_DECLARE_V11_REAL
 #undef CRUX_CORE_DECLARE_V11_TYPED
 
 /* Two inputs, one output, all of type T:
