@@ -92,21 +92,49 @@ CRUX_SCALAR_INLINE double sqrt(double x) noexcept { return __builtin_sqrt(x); }
 CRUX_SCALAR_INLINE float fabs(float x) noexcept { return __builtin_fabsf(x); }
 CRUX_SCALAR_INLINE double fabs(double x) noexcept { return __builtin_fabs(x); }
 CRUX_SCALAR_INLINE float copysign(float x, float s) noexcept { return __builtin_copysignf(x, s); }
+// min(a, c) for a non-negative or NaN a and a positive finite c, a NaN giving
+// c: the minimum of the bit patterns.  An integer minimum stays one operation
+// for the optimizer, where a clamp written as a floating-point select may be
+// split into branches (and a table read behind it made conditional, which
+// does not vectorise).
+CRUX_SCALAR_INLINE float clamp_above(float a, float c) noexcept {
+  const uint32_t ua = bit_cast<uint32_t>(a), uc = bit_cast<uint32_t>(c);
+  return bit_cast<float>(ua < uc ? ua : uc);
+}
+CRUX_SCALAR_INLINE double clamp_above(double a, double c) noexcept {
+  const uint64_t ua = bit_cast<uint64_t>(a), uc = bit_cast<uint64_t>(c);
+  return bit_cast<double>(ua < uc ? ua : uc);
+}
 CRUX_SCALAR_INLINE double copysign(double x, double s) noexcept { return __builtin_copysign(x, s); }
 
-// Horner's scheme with fused steps: y = c[0], then y = fma(y, t, c[j]) for
-// j = 1 .. N-1 (coefficients highest degree first).
-template <int N>
-CRUX_SCALAR_INLINE double horner(double t, const double (&c)[N]) noexcept {
-  double y = c[0];
-  for (int j = 1; j < N; ++j) y = __builtin_fma(y, t, c[j]);
-  return y;
+// Pair k of a table of 32-bit word pairs, read as one 64-bit word (first
+// word in the low half): a loop over elements then gathers 64-bit words with
+// its 64-bit indices, which vectorises where 32-bit reads would not.
+CRUX_SCALAR_INLINE uint64_t word_pair(const uint32_t* table, uint64_t k) noexcept {
+  uint64_t pair;
+  __builtin_memcpy(&pair, table + 2 * k, sizeof pair);
+  return pair;
 }
-template <int N>
-CRUX_SCALAR_INLINE float horner(float t, const float (&c)[N]) noexcept {
-  float y = c[0];
-  for (int j = 1; j < N; ++j) y = __builtin_fmaf(y, t, c[j]);
-  return y;
+
+// Horner's scheme with fused steps: y = c[0], then y = fma(y, t, c[j]) for
+// j = 1 .. N-1 (coefficients highest degree first).  Written out by
+// recursion, not as a loop, so that a loop over elements around it
+// vectorises.
+template <int J = 1, int N>
+CRUX_SCALAR_INLINE double horner(double t, const double (&c)[N], double y = 0.0) noexcept {
+  if constexpr (J == 1) y = c[0];
+  if constexpr (J == N)
+    return y;
+  else
+    return horner<J + 1>(t, c, __builtin_fma(y, t, c[J]));
+}
+template <int J = 1, int N>
+CRUX_SCALAR_INLINE float horner(float t, const float (&c)[N], float y = 0.0f) noexcept {
+  if constexpr (J == 1) y = c[0];
+  if constexpr (J == N)
+    return y;
+  else
+    return horner<J + 1>(t, c, __builtin_fmaf(y, t, c[J]));
 }
 
 // ---- complex elements -----------------------------------------------------------

@@ -27,7 +27,7 @@ constexpr double kTwoM128 = impl::f64_from_bits(0x37F0000000000000ull);
 
 CRUX_SCALAR_INLINE reduced reduce(double x, double clamp, double shifter) {
   const double a = impl::fabs(x);
-  const double b = a < clamp ? a : clamp;
+  const double b = impl::clamp_above(a, clamp);  // a < clamp ? a : clamp, NaN giving clamp
   const double s = b + shifter;
   const double c = s - shifter;
   const uint64_t index = impl::bits(s) & 0x0FFFFFFFull;

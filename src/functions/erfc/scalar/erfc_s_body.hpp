@@ -122,7 +122,7 @@ template <bool kMainOnly = false>
 CRUX_SCALAR_INLINE int erfc_s_ha(const float* in, float* out) {
   const float x = *in;
   const float a = f32_from_bits(bits(x) & 0x7FFFFFFFu);
-  const float t = a < kHaClamp ? a : kHaClamp;
+  const float t = impl::clamp_above(a, kHaClamp);  // a < clamp ? a : clamp, NaN giving clamp
   const float base = 1.0f - impl::copysign(1.0f, x);
   const float sc = impl::copysign(kTwoM64, x);
   const float u = t + kHaShifter;
@@ -131,8 +131,9 @@ CRUX_SCALAR_INLINE int erfc_s_ha(const float* in, float* out) {
   const float tt = t > kHaFloor ? t : kHaFloor;
   const float d = tt - r;
   const float p = fmaf(r, d, 0.0f);
-  const uint32_t hb = internal_serfc_ha_data[2 * k];
-  const uint32_t W = internal_serfc_ha_data[2 * k + 1];
+  const uint64_t pair = impl::word_pair(internal_serfc_ha_data, k);
+  const uint32_t hb = static_cast<uint32_t>(pair);
+  const uint32_t W = static_cast<uint32_t>(pair >> 32);
   const float H = f32_from_bits(hb);
   const float G = f32_from_bits((hb & 0x7F800000u) + (W & 0x03FFFFFFu));
   const float C = f32_from_bits((W >> 26) | 0x3C800000u) - kTwoM6;  // e*2^-29
