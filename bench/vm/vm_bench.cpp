@@ -53,6 +53,15 @@ using Body = std::function<void(const void* a, const void* b, void* y, std::size
 using cf = std::complex<float>;
 using cd = std::complex<double>;
 
+// The C library has no normal distribution function Phi: its expression
+// through erfc stands in (measured_functions.cmake).
+namespace crux_bench {
+inline constexpr auto cdfnorm_by_erfc = [](auto x) -> decltype(std::erfc(x)) {
+  using T = decltype(std::erfc(x));
+  return T(0.5) * std::erfc(-x * T(0.70710678118654752440));
+};
+}  // namespace crux_bench
+
 // ---- per-function rows ------------------------------------------------------------
 // From the rows of tools/accuracy/measured_functions.cmake: the input range,
 // the plain loop over the C/C++ library's function for every type pair the

@@ -300,6 +300,36 @@ const std::vector<FunctionRow>& function_table() {
      CRUX_MEASURE_FUNCTORS(ERFC),
      {}},
 
+    {"cdfnorm",
+     {"Phi = erfc(-x/sqrt 2)/2",
+      [](mpfr_ptr r, mpfr_srcptr x) {
+        // At the working precision, far beyond the element types'.
+        Mp s;
+        mpfr_set_ui(s.v, 2, MPFR_RNDN);
+        mpfr_sqrt(s.v, s.v, MPFR_RNDN);
+        mpfr_div(s.v, x, s.v, MPFR_RNDN);
+        mpfr_neg(s.v, s.v, MPFR_RNDN);
+        mpfr_erfc(r, s.v, MPFR_RNDN);
+        mpfr_div_2ui(r, r, 1, MPFR_RNDN);
+      },
+      nullptr, [](double x) { return 0.5 * std::erfc(-x * 0.70710678118654752440); }},
+     [](const Format& f, bool) -> std::vector<Region> {
+       // Phi(x) becomes subnormal below -sub and rounds to zero below -zero.
+       const double sub = f.p == 53 ? 37.5 : f.p == 24 ? 13.0 : 3.6;
+       const double zero = f.p == 53 ? 38.5 : f.p == 24 ? 14.2 : 5.5;
+       const double tiny = smallest_normal(f);
+       return {
+           {"moderate", {-6, 6}},
+           {"lower tail", {-zero, 0}},
+           {"upper tail", {0, 9}},
+           {"near 0", {-1e-3, 1e-3}},
+           {"subnormal x", {-tiny, tiny}},
+           {"subnormal results", {-zero, -sub}},
+       };
+     },
+     CRUX_MEASURE_FUNCTORS(CDFNORM),
+     {}},
+
     // Two inputs: both are drawn from the same regions, independently.
     {"add",
      {"mpfr_add", nullptr, nullptr, nullptr,

@@ -65,6 +65,9 @@ crux_measure_function(sqrt API_CPU API_GPU CLASSIC Sqrt RANGE 1e-3 1e3 LIBM std:
 # SLEEF's complementary error function is u15 only: it stands in for every
 # baseline.
 crux_measure_function(erfc API_CPU API_GPU REAL_ONLY CLASSIC Erfc RANGE -5 9 LIBM std::erfc SLEEF erfc u15 u15)
+# The C library has no normal distribution function: its expression through
+# erfc (bench/vm) is the plain-loop baseline; SLEEF has none.
+crux_measure_function(cdfnorm API_CPU API_GPU REAL_ONLY CLASSIC CdfNorm RANGE -9 6 LIBM crux_bench::cdfnorm_by_erfc)
 # Two inputs; the plain loop y = a + b stands for the C library (SLEEF has no
 # addition).
 crux_measure_function(add INPUTS 2 API_CPU API_GPU CLASSIC Add RANGE -1e3 1e3 LIBM std::plus<>{})

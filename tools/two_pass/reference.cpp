@@ -6,6 +6,7 @@
 #include "functions/cos/scalar/cos_bodies.hpp"
 #include "functions/sin/scalar/sin_bodies.hpp"
 #include "functions/erfc/scalar/erfc_bodies.hpp"
+#include "functions/cdfnorm/scalar/cdfnorm_bodies.hpp"
 #include "variants.hpp"
 
 namespace crux_two_pass {

@@ -19,7 +19,10 @@
   X(sin_s_la_gen, float)                \
   X(erfc_s_ep_fp64only, float)          \
   X(erfc_s_la_fp64only, float)          \
-  X(erfc_s_ha_fp64only, float)
+  X(erfc_s_ha_fp64only, float)          \
+  X(cdfnorm_s_ep_fp64only, float)       \
+  X(cdfnorm_s_la_fp64only, float)       \
+  X(cdfnorm_s_ha_fp64only, float)
 
 #define CRUX_TWO_PASS_DOUBLE_VARIANTS(X) \
   X(exp_d_ep_gen, double)                \
@@ -39,7 +42,10 @@
   X(sin_d_ha_gen, double)                \
   X(erfc_d_ep_gen, double)               \
   X(erfc_d_la_gen, double)               \
-  X(erfc_d_ha_gen, double)
+  X(erfc_d_ha_gen, double)               \
+  X(cdfnorm_d_ep_gen, double)            \
+  X(cdfnorm_d_la_gen, double)            \
+  X(cdfnorm_d_ha_gen, double)
 
 #define CRUX_TWO_PASS_VARIANTS(X) CRUX_TWO_PASS_FLOAT_VARIANTS(X) CRUX_TWO_PASS_DOUBLE_VARIANTS(X)
 

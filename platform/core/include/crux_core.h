@@ -221,6 +221,7 @@ CRUX_CORE_V11_FUNCTIONS(CRUX_CORE_DECLARE_V11)
 
 /* One input, real types only (float and double to themselves): X(Function). */
 #define CRUX_CORE_V11_REAL_FUNCTIONS(X)              \
+  X(CdfNorm)                                   \
   X(Erfc)
 #define CRUX_CORE_DECLARE_V11_REAL(F)                \
   CRUX_CORE_DECLARE_V11_TYPED(s, F, float, float)    \
