@@ -17,8 +17,8 @@
 #     [CLASSIC_NAME <Name>]              <Name> when it is not <name> capitalised
 #     [KERNELS <t>:<acc>:<feature>...]   GPU kernel variants, in dispatch-row
 #                                        order; feature is gen, nolut, nofp64,
-#                                        fp64only, gen_fp32cast or
-#                                        fp64only_fp32cast
+#                                        fp64only, gen_fp32cast,
+#                                        nofp64_fp32cast or fp64only_fp32cast
 #     [SCALAR <headers>...]              the freestanding headers (usually
 #                                        scalar/<name>_bodies.hpp) that define
 #                                        impl::<name>_<t>_<acc>_<feature>_body

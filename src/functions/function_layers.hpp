@@ -36,6 +36,8 @@ inline dispatch_table make_dispatch_table(std::initializer_list<dispatch_row> ro
 #define CRUX_VM_FEATURE_BITS_fp64only (::veld::crux::vm::detail::enums::dispatch_flags::fp64only)
 #define CRUX_VM_FEATURE_BITS_gen_fp32cast \
     (::veld::crux::vm::detail::enums::dispatch_flags::gen | ::veld::crux::vm::detail::enums::dispatch_flags::fp32cast)
+#define CRUX_VM_FEATURE_BITS_nofp64_fp32cast \
+    (::veld::crux::vm::detail::enums::dispatch_flags::nofp64 | ::veld::crux::vm::detail::enums::dispatch_flags::fp32cast)
 #define CRUX_VM_FEATURE_BITS_fp64only_fp32cast                                  \
     (::veld::crux::vm::detail::enums::dispatch_flags::fp64only |              \
      ::veld::crux::vm::detail::enums::dispatch_flags::fp32cast)

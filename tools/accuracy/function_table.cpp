@@ -470,6 +470,46 @@ const std::vector<FunctionRow>& function_table() {
      },
      CRUX_MEASURE_OPERATION_FUNCTORS(FMA),
      {{"c", HUGE_VAL}, {"z", HUGE_VAL}}},
+
+    // Quotients: the divisor from the same regions, independently; complex
+    // quotients from exact products (256 bits hold every product and every
+    // sum that cancels).
+    {"div",
+     {"mpfr_div", nullptr, nullptr, nullptr,
+      [](mpfr_ptr r, mpfr_srcptr a, mpfr_srcptr b) { mpfr_div(r, a, b, MPFR_RNDN); },
+      [](mpfr_ptr re, mpfr_ptr im, mpfr_srcptr ar, mpfr_srcptr ai, mpfr_srcptr br, mpfr_srcptr bi) {
+        Mp d(256), t(256), n(256);
+        mpfr_sqr(d.v, br, MPFR_RNDN);
+        mpfr_sqr(t.v, bi, MPFR_RNDN);
+        mpfr_add(d.v, d.v, t.v, MPFR_RNDN);
+        mpfr_mul(n.v, ar, br, MPFR_RNDN);
+        mpfr_mul(t.v, ai, bi, MPFR_RNDN);
+        mpfr_add(n.v, n.v, t.v, MPFR_RNDN);
+        mpfr_div(re, n.v, d.v, MPFR_RNDN);
+        mpfr_mul(n.v, ai, br, MPFR_RNDN);
+        mpfr_mul(t.v, ar, bi, MPFR_RNDN);
+        mpfr_sub(n.v, n.v, t.v, MPFR_RNDN);
+        mpfr_div(im, n.v, d.v, MPFR_RNDN);
+      }},
+     [](const Format& f, bool complex) -> std::vector<Region> {
+       const double big = largest(f), tiny = smallest_normal(f);
+       if (!complex) {
+         return {
+             {"moderate", {-10, 10}},
+             {"wide", {-big, big}},
+             {"subnormal", {-tiny, tiny}},
+             {"near 1", {0.999, 1.001}},
+         };
+       }
+       return {
+           {"moderate", {-10, 10}, {-10, 10}},
+           {"huge parts", {-big, big}, {-big, big}},
+           {"subnormal parts", {-tiny, tiny}, {-tiny, tiny}},
+           {"unequal scales", {-big, big}, {-tiny, tiny}},
+       };
+     },
+     CRUX_MEASURE_FUNCTORS(DIV),
+     {}},
   // clang-format on
   };
   return rows;

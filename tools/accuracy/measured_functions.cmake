@@ -75,6 +75,7 @@ crux_measure_function(add INPUTS 2 API_CPU API_GPU CLASSIC Add RANGE -1e3 1e3 LI
 crux_measure_function(pow INPUTS 2 API_CPU API_GPU CLASSIC Pow RANGE 0.25 4 LIBM std::pow SLEEF pow u10 u10)
 # y = a - b: the plain loop stands for the C library (SLEEF has no subtraction).
 crux_measure_function(sub INPUTS 2 API_CPU API_GPU CLASSIC Sub RANGE -1e3 1e3 LIBM std::minus<>{})
+crux_measure_function(div INPUTS 2 API_CPU API_GPU CLASSIC Div RANGE 1 1e3 LIBM std::divides<>{})
 
 # The generated headers the tool and the benchmarks include.
 set(CRUX_MEASURE_GENERATED_DIR ${PROJECT_BINARY_DIR}/measure)

@@ -15,6 +15,7 @@ flags feature_flags(const std::string& feature) {
     if (feature == "nofp64") return flags::nofp64;
     if (feature == "fp64only") return flags::fp64only;
     if (feature == "gen_fp32cast") return flags::gen | flags::fp32cast;
+    if (feature == "nofp64_fp32cast") return flags::nofp64 | flags::fp32cast;
     if (feature == "fp64only_fp32cast") return flags::fp64only | flags::fp32cast;
     ADD_FAILURE() << "unknown feature " << feature;
     return flags::none;
