@@ -510,6 +510,39 @@ const std::vector<FunctionRow>& function_table() {
      },
      CRUX_MEASURE_FUNCTORS(DIV),
      {}},
+
+    // Products: both operands from the same regions, independently.
+    {"mul",
+     {"mpfr_mul", nullptr, nullptr, nullptr,
+      [](mpfr_ptr r, mpfr_srcptr a, mpfr_srcptr b) { mpfr_mul(r, a, b, MPFR_RNDN); },
+      [](mpfr_ptr re, mpfr_ptr im, mpfr_srcptr ar, mpfr_srcptr ai, mpfr_srcptr br, mpfr_srcptr bi) {
+        Mp t(256), u(256);
+        mpfr_mul(t.v, ar, br, MPFR_RNDN);
+        mpfr_mul(u.v, ai, bi, MPFR_RNDN);
+        mpfr_sub(re, t.v, u.v, MPFR_RNDN);
+        mpfr_mul(t.v, ai, br, MPFR_RNDN);
+        mpfr_mul(u.v, ar, bi, MPFR_RNDN);
+        mpfr_add(im, t.v, u.v, MPFR_RNDN);
+      }},
+     [](const Format& f, bool complex) -> std::vector<Region> {
+       const double big = largest(f), tiny = smallest_normal(f);
+       if (!complex) {
+         return {
+             {"moderate", {-10, 10}},
+             {"wide", {-big, big}},
+             {"subnormal", {-tiny, tiny}},
+         };
+       }
+       return {
+           {"moderate", {-10, 10}, {-10, 10}},
+           {"cancelling", {0.999, 1.001}, {0.999, 1.001}},
+           {"huge parts", {-big, big}, {-big, big}},
+           {"subnormal parts", {-tiny, tiny}, {-tiny, tiny}},
+           {"unequal scales", {-big, big}, {-tiny, tiny}},
+       };
+     },
+     CRUX_MEASURE_FUNCTORS(MUL),
+     {}},
   // clang-format on
   };
   return rows;

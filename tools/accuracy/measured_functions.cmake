@@ -76,6 +76,7 @@ crux_measure_function(pow INPUTS 2 API_CPU API_GPU CLASSIC Pow RANGE 0.25 4 LIBM
 # y = a - b: the plain loop stands for the C library (SLEEF has no subtraction).
 crux_measure_function(sub INPUTS 2 API_CPU API_GPU CLASSIC Sub RANGE -1e3 1e3 LIBM std::minus<>{})
 crux_measure_function(div INPUTS 2 API_CPU API_GPU CLASSIC Div RANGE 1 1e3 LIBM std::divides<>{})
+crux_measure_function(mul INPUTS 2 API_CPU API_GPU CLASSIC Mul RANGE -1e3 1e3 LIBM std::multiplies<>{})
 
 # The generated headers the tool and the benchmarks include.
 set(CRUX_MEASURE_GENERATED_DIR ${PROJECT_BINARY_DIR}/measure)

@@ -238,7 +238,8 @@ CRUX_CORE_V11_REAL_FUNCTIONS(CRUX_CORE_DECLARE_V11_REAL)
   X(Add)                                             \
   X(Pow)                                             \
   X(Sub)                                             \
-  X(Div)
+  X(Div)                                             \
+  X(Mul)
 
 #define CRUX_CORE_DECLARE_V21_TYPED(t, F, T)                                                                \
   CRUX_CORE_API void vm##t##F##_64(long long n, const T* a, const T* b, T* y, long long mode);              \

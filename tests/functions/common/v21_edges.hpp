@@ -86,6 +86,7 @@ struct Table {
   overload<T> call;
   std::vector<std::pair<T, T>> pairs;
   functor<T> ep, la, ha;
+  functor<T> gpu_ha = nullptr;  // ha on the GPU, where it differs (table-free variants)
 };
 
 template <class T>
@@ -103,10 +104,11 @@ void run_everywhere(const Table<T>& t) {
     const char* name;
   };
   for (const Acc& acc : {Acc{mode::ep, t.ep, "ep"}, Acc{mode::la, t.la, "la"}, Acc{mode::ha, t.ha, "ha"}}) {
-    std::vector<T> want(a.size());
-    std::vector<status> want_st(a.size());
-    for (std::size_t i = 0; i < a.size(); ++i) want_st[i] = status(acc.f(&a[i], &b[i], &want[i]));
     for (sycl::queue* q : {&gpu, &cpu}) {
+      const functor<T> f = (q == &gpu && acc.m == mode::ha && t.gpu_ha) ? t.gpu_ha : acc.f;
+      std::vector<T> want(a.size());
+      std::vector<status> want_st(a.size());
+      for (std::size_t i = 0; i < a.size(); ++i) want_st[i] = status(f(&a[i], &b[i], &want[i]));
       std::vector<T> y(a.size());
       std::vector<status> st(a.size(), status(0));
       const mode m = acc.m;
