@@ -38,6 +38,7 @@ namespace kinds {
 struct v11 {};
 struct v21 {};
 struct v31 {};
+struct v12 {};
 }  // namespace kinds
 
 namespace input {
@@ -48,6 +49,8 @@ struct typed_vxx {};
 namespace unroll::usm::linear {
 template <typename Kind, typename Tin, typename Tout, int U, typename F>
 struct kernel {};
+template <typename Tin, typename Tout, int U, typename F>
+struct kernel2 {};
 }  // namespace unroll::usm::linear
 
 namespace gpu::zanth {
@@ -71,6 +74,25 @@ CRUX_PROBE_LAUNCHER(usm::strided)
 CRUX_PROBE_LAUNCHER(buffer::strided)
 #undef CRUX_PROBE_LAUNCHER
 
+// The launchers of two outputs (launch2, src/gpu/entry_v12.hpp), alike.
+#define CRUX_PROBE_LAUNCHER2(ns)                                                       \
+  namespace ns {                                                                       \
+  template <typename Kind, bool EH, typename Tin, typename Tout, typename F>           \
+  sycl::event launch2(const input::typed_vxx<Tin, Tout>&, TuningInfo, const F&) {      \
+    auto command_group = [&](sycl::handler&) {                                         \
+      auto work_item = [](sycl::id<1>) {};                                             \
+      report(typeid(work_item));                                                       \
+    };                                                                                 \
+    sycl::handler h;                                                                   \
+    command_group(h);                                                                  \
+    return {};                                                                         \
+  }                                                                                    \
+  }
+CRUX_PROBE_LAUNCHER2(usm::linear)
+CRUX_PROBE_LAUNCHER2(usm::strided)
+CRUX_PROBE_LAUNCHER2(buffer::strided)
+#undef CRUX_PROBE_LAUNCHER2
+
 }  // namespace gpu::zanth
 }  // namespace veld::crux::vm::detail
 
@@ -82,12 +104,20 @@ CRUX_PROBE_LAUNCHER(buffer::strided)
 #define CRUX_PROBE_UNROLL(id, kind, Tin, Tout, F, U)
 #define CRUX_PROBE_BUFFER(id, kind, Tin, Tout, F)
 #define CRUX_PROBE_USM(id, kind, Tin, Tout, F)
+#define CRUX_PROBE_PLAIN2(id, Tin, Tout, F)
+#define CRUX_PROBE_UNROLL2(id, Tin, Tout, F, U)
+#define CRUX_PROBE_BUFFER2(id, Tin, Tout, F)
+#define CRUX_PROBE_USM2(id, Tin, Tout, F)
 #include CRUX_PROBE_ROWS
 #undef CRUX_PROBE_FUNCTOR
 #undef CRUX_PROBE_PLAIN
 #undef CRUX_PROBE_UNROLL
 #undef CRUX_PROBE_BUFFER
 #undef CRUX_PROBE_USM
+#undef CRUX_PROBE_PLAIN2
+#undef CRUX_PROBE_UNROLL2
+#undef CRUX_PROBE_BUFFER2
+#undef CRUX_PROBE_USM2
 
 int main() {
   namespace d = veld::crux::vm::detail;
@@ -105,6 +135,18 @@ int main() {
 #define CRUX_PROBE_USM(id, kind, Tin, Tout, F) \
   g_kernel_id = #id;                           \
   z::usm::strided::launch<d::kinds::kind, true, Tin, Tout, z::functor::F>({}, {}, {});
+#define CRUX_PROBE_PLAIN2(id, Tin, Tout, F) \
+  g_kernel_id = #id;                        \
+  z::usm::linear::launch2<d::kinds::v12, false, Tin, Tout, z::functor::F>({}, {}, {});
+#define CRUX_PROBE_UNROLL2(id, Tin, Tout, F, U) \
+  g_kernel_id = #id;                            \
+  report(typeid(d::unroll::usm::linear::kernel2<Tin, Tout, U, z::functor::F>));
+#define CRUX_PROBE_BUFFER2(id, Tin, Tout, F) \
+  g_kernel_id = #id;                         \
+  z::buffer::strided::launch2<d::kinds::v12, true, Tin, Tout, z::functor::F>({}, {}, {});
+#define CRUX_PROBE_USM2(id, Tin, Tout, F) \
+  g_kernel_id = #id;                      \
+  z::usm::strided::launch2<d::kinds::v12, true, Tin, Tout, z::functor::F>({}, {}, {});
 #include CRUX_PROBE_ROWS
   return 0;
 }

@@ -253,3 +253,4 @@ sycl::event v31(const input::vxx& record, typename kinds::v31::linear_fn<CTin, C
                                                        &special::f##_##t##_strided, 0);                  \
     }                                                                                                     \
     }
+#include "cpu/host_driver_v12.hpp"

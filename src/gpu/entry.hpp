@@ -99,3 +99,5 @@ CRUX_VM_GPU_KIND_NAMES(v31)
 // gpu::zanth::<f>_<t> per letter over the inline body of scalar::<f>_<t>.
 #define CRUX_VM_GPU_OPERATION_TAG_OF(f, t, T, CT) CRUX_VM_GPU_FUNCTOR_TAG_INLINE(f##_##t)
 #define CRUX_VM_GPU_V31_OPERATION_ENTRY_OF(f, t, T, CT) CRUX_VM_GPU_ENTRY(v31, f##_##t)
+// The two-output kind v12.
+#include "gpu/entry_v12.hpp"

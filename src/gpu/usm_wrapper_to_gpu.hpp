@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <vector>
 
 #include <sycl/sycl.hpp>
 
@@ -88,6 +89,16 @@ public:
         launched = true;
     }
 
+    // The write-back copies only the elements start + k * stride, k < count,
+    // instead of the whole array: two staged outputs over one caller array
+    // then do not overwrite each other's results.
+    void write_back_only(std::int64_t start, std::int64_t stride, std::int64_t n) {
+        select_start = start;
+        select_stride = stride;
+        select_count = n;
+        selected = true;
+    }
+
     // Waits for the kernel, writes an output back and frees the copy.  A
     // write-back that fails would leave the caller's array stale without a
     // word, so it is reported: finish throws the copy's error (the copy is
@@ -108,15 +119,31 @@ public:
     sycl::queue* queue = nullptr;
     sycl::event launch_event;
     bool launched = false;
+    bool selected = false;
+    std::int64_t select_start = 0, select_stride = 1, select_count = 0;
 
 private:
+    // The selected elements of the copy into the caller's array, which is
+    // host-accessible (only memory that is not device or shared USM is
+    // staged): one copy to the host, then the elements one by one.
+    void write_back_selected() {
+        std::vector<T> host(count);
+        queue->memcpy(host.data(), staged_ptr, count * sizeof(T)).wait_and_throw();
+        for (std::int64_t k = 0; k < select_count; ++k) {
+            const std::int64_t j = select_start + k * select_stride;
+            if (j >= 0 && static_cast<std::uint64_t>(j) < count) user_ptr[j] = host[static_cast<std::size_t>(j)];
+        }
+    }
+
     std::exception_ptr write_back_and_free() noexcept {
         std::exception_ptr failure;
         if (queue != nullptr && staged_ptr != nullptr) {
             try {
                 launch_event.wait();
-                if (is_output && user_ptr != nullptr && launched)
-                    queue->memcpy(user_ptr, staged_ptr, count * sizeof(T)).wait_and_throw();
+                if (is_output && user_ptr != nullptr && launched) {
+                    if (selected) write_back_selected();
+                    else queue->memcpy(user_ptr, staged_ptr, count * sizeof(T)).wait_and_throw();
+                }
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -129,6 +156,7 @@ private:
         }
         launch_event = sycl::event();
         launched = false;
+        selected = false;
         return failure;
     }
 

@@ -159,6 +159,12 @@ CRUX_SCALAR_PER_ISA int per_isa(Args... args) {
   return Body(args...);
 }
 
+// Body(in, y, z) of a two-output functor, built per instruction set alike.
+template <auto Body, class In, class Out>
+CRUX_SCALAR_PER_ISA int per_isa2(const In* in, Out* y, Out* z) {
+  return Body(in, y, z);
+}
+
 }  // namespace impl
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar
 

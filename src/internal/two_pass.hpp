@@ -113,7 +113,43 @@ CRUX_SCALAR_INLINE int two_pass(const A* __restrict a, const B* __restrict b, Ou
   }
 }
 
+// Two outputs (a body int(const In*, Out* y, Out* z)): elements [0, len) of
+// in to y and z, neither overlapping an input element.
+template <auto Body, class In, class Out>
+CRUX_SCALAR_INLINE int two_pass2(const In* __restrict in, Out* __restrict y, Out* __restrict z, int64_t len) {
+  if constexpr (main_pass<Body>::present) {
+    using flag_t = typename flag_of<sizeof(In)>::type;
+    flag_t flag[kTwoPassBlock];
+    flag_t any = 0;
+    CRUX_TWO_PASS_IVDEP
+    for (int64_t i = 0; i < len; ++i) {
+      const flag_t f = static_cast<flag_t>(main_pass<Body>::run2(in + i, y + i, z + i));
+      flag[i] = f;
+      any |= f;
+    }
+    int status = 0;
+    if (any != 0) {
+      for (int64_t i = 0; i < len; ++i)
+        if (flag[i] != 0) status |= Body(in + i, y + i, z + i);
+    }
+    return status;
+  } else {
+    int status = 0;
+    for (int64_t i = 0; i < len; ++i) status |= Body(in + i, y + i, z + i);
+    return status;
+  }
+}
+
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar::impl
+
+// Registers main as the main pass of a two-output body.
+#define CRUX_SCALAR_MAIN_PASS2(body, main)                                                     \
+  template <>                                                                                  \
+  struct main_pass<&body> {                                                                    \
+    static constexpr bool present = true;                                                      \
+    template <class In, class Out>                                                             \
+    CRUX_SCALAR_INLINE static int run2(const In* in, Out* y, Out* z) { return main(in, y, z); } \
+  };
 
 // Registers main as the main pass of body (both visible in scalar::impl).
 #define CRUX_SCALAR_MAIN_PASS(body, main)                                             \

@@ -77,6 +77,30 @@ void entry_v21(const char* name, sycl::event (*dispatcher)(const input::vxx&), s
                                   long(mode), interop);
 }
 
+// One input, two outputs: the record goes to the two-output wrapper.
+template <class T, class R, class CT, class CR, class... Args>
+void entry_two_outputs(const char* name, sycl::event (*dispatcher)(const input::vxx&), Args... args) noexcept {
+  try {
+    auto record = classic::input::make_v12<CT, CR>(std::string(name), args...);
+    wrapper::v12<T, R>(dispatcher_fn(dispatcher), record);
+  } catch (...) {
+  }
+}
+
+template <class T, class R, class CT, class CR>
+void entry_v12(const char* name, sycl::event (*dispatcher)(const input::vxx&), std::int64_t n, const CT* a, CR* y,
+               CR* z, std::int64_t mode, void* interop) noexcept {
+  entry_two_outputs<T, R, CT, CR>(name, dispatcher, long(n), a, y, z, long(mode), interop);
+}
+
+template <class T, class R, class CT, class CR>
+void entry_v12(const char* name, sycl::event (*dispatcher)(const input::vxx&), std::int64_t n, const CT* a,
+               std::int64_t inca, CR* y, std::int64_t incy, CR* z, std::int64_t incz, std::int64_t mode,
+               void* interop) noexcept {
+  entry_two_outputs<T, R, CT, CR>(name, dispatcher, long(n), a, long(inca), y, long(incy), z, long(incz), long(mode),
+                                  interop);
+}
+
 }  // namespace veld::crux::vm::detail::openmp
 
 // Integer passing of one spelling: by value, or by pointer read once.
@@ -139,6 +163,33 @@ void entry_v21(const char* name, sycl::event (*dispatcher)(const input::vxx&), s
         static_cast<std::int64_t>(D(incb)), r, static_cast<std::int64_t>(D(incr)), D(mode), interop);     \
   }
 
+// The four argument forms of one input and two outputs.
+#define CRUX_OMP_V12_FORM_V(entry, I, P, D, T, R, CT, CR, fname, disp)                                    \
+  extern "C" void entry(P(I) n, const CT* a, CR* y, CR* z, void* interop) {                               \
+    ::veld::crux::vm::detail::openmp::entry_v12<T, R, CT, CR>(                                            \
+        fname, disp, static_cast<std::int64_t>(D(n)), a, y, z,                                            \
+        ::veld::crux::vm::detail::openmp::kNoClassicMode, interop);                                       \
+  }
+#define CRUX_OMP_V12_FORM_VI(entry, I, P, D, T, R, CT, CR, fname, disp)                                   \
+  extern "C" void entry(P(I) n, const CT* a, P(I) inca, CR* y, P(I) incy, CR* z, P(I) incz, void* interop) { \
+    ::veld::crux::vm::detail::openmp::entry_v12<T, R, CT, CR>(                                            \
+        fname, disp, static_cast<std::int64_t>(D(n)), a, static_cast<std::int64_t>(D(inca)), y,           \
+        static_cast<std::int64_t>(D(incy)), z, static_cast<std::int64_t>(D(incz)),                        \
+        ::veld::crux::vm::detail::openmp::kNoClassicMode, interop);                                       \
+  }
+#define CRUX_OMP_V12_FORM_VM(entry, I, P, D, T, R, CT, CR, fname, disp)                                   \
+  extern "C" void entry(P(I) n, const CT* a, CR* y, CR* z, P(std::int64_t) mode, void* interop) {         \
+    ::veld::crux::vm::detail::openmp::entry_v12<T, R, CT, CR>(fname, disp, static_cast<std::int64_t>(D(n)), a, \
+                                                              y, z, D(mode), interop);                    \
+  }
+#define CRUX_OMP_V12_FORM_VMI(entry, I, P, D, T, R, CT, CR, fname, disp)                                  \
+  extern "C" void entry(P(I) n, const CT* a, P(I) inca, CR* y, P(I) incy, CR* z, P(I) incz,               \
+                        P(std::int64_t) mode, void* interop) {                                            \
+    ::veld::crux::vm::detail::openmp::entry_v12<T, R, CT, CR>(                                            \
+        fname, disp, static_cast<std::int64_t>(D(n)), a, static_cast<std::int64_t>(D(inca)), y,           \
+        static_cast<std::int64_t>(D(incy)), z, static_cast<std::int64_t>(D(incz)), D(mode), interop);     \
+  }
+
 // One form in its eight names: two integer models, four spellings.
 #define CRUX_OMP_EIGHT_NAMES(FORM, lo, UP, ...)                                          \
   FORM(lo##_omp_offload_lp64, std::int32_t, CRUX_OMP_BYVAL, CRUX_OMP_VAL, __VA_ARGS__)   \
@@ -172,3 +223,5 @@ void entry_v21(const char* name, sycl::event (*dispatcher)(const input::vxx&), s
   CRUX_OMP_LETTER_(V11, F, f, t, CRUX_OMP_UPPER_##t, Tin, Tout, CTin, CTout)
 #define CRUX_OMP_V21_LETTER(F, f, t, Tin, Tout, CTin, CTout, lin, inc) \
   CRUX_OMP_LETTER_(V21, F, f, t, CRUX_OMP_UPPER_##t, Tin, Tout, CTin, CTout)
+#define CRUX_OMP_V12_LETTER(F, f, t, Tin, Tout, CTin, CTout, lin, inc) \
+  CRUX_OMP_LETTER_(V12, F, f, t, CRUX_OMP_UPPER_##t, Tin, Tout, CTin, CTout)

@@ -149,5 +149,65 @@ void v21(dispatcher_fn fn, classic::input::strided::v21<CT, CR> const& rec) {
   strided<kinds::v21, T, R>(std::move(fn), rec);
 }
 
+namespace impl {
+
+// One input, two outputs (kind v12): the contiguous record over the count.
+template <class T, class R, class CT, class CR>
+void linear_v12(dispatcher_fn fn, classic::input::typed_vxx<CT, CR> const& rec) {
+  static_assert(sizeof(T) == sizeof(CT) && sizeof(R) == sizeof(CR), "classic and SYCL element layouts differ");
+  impl::run_guarded(rec.interop, rec.mode, [&](sycl::queue& queue, vm::enums::mode word) {
+    const T* a = reinterpret_cast<const T*>(rec.get_ptr_in(0));
+    R* y = reinterpret_cast<R*>(rec.get_ptr_out(0));
+    R* z = reinterpret_cast<R*>(rec.get_ptr_out(1));
+    const std::int64_t count = rec.n > 0 ? rec.n : 0;
+    input::usm::linear::v12<T, R> record;
+    record.set_common(rec.name, queue, count, std::vector<sycl::event>{}, word);
+    record.set_eh(error_handler<R>{});
+    record.in_ptrs.push_back(a);
+    record.out_ptrs.push_back(y);
+    record.out_ptrs.push_back(z);
+    return safe_call(fn, record, rec.interop);
+  });
+}
+
+}  // namespace impl
+
+// One input, two outputs (kind v12): the contiguous form.
+template <class T, class R, class CT, class CR>
+void v12(dispatcher_fn fn, classic::input::linear::v12<CT, CR> const& rec) {
+  impl::linear_v12<T, R>(std::move(fn), rec);
+}
+
+// The increment form: each increment becomes the stride of a slice that
+// starts at 0 and holds the count (a count of 0 or below computes nothing,
+// as the contiguous form of no elements).
+template <class T, class R, class CT, class CR>
+void v12(dispatcher_fn fn, classic::input::strided::v12<CT, CR> const& rec) {
+  static_assert(sizeof(T) == sizeof(CT) && sizeof(R) == sizeof(CR), "classic and SYCL element layouts differ");
+  if (rec.n <= 0) {
+    impl::linear_v12<T, R>(std::move(fn), rec);
+    return;
+  }
+  impl::run_guarded(rec.interop, rec.mode, [&](sycl::queue& queue, vm::enums::mode word) {
+    const std::int64_t count = rec.n;
+    const std::int64_t inca = rec.get_stride_in(0);
+    const std::int64_t incy = rec.get_stride_out(0);
+    const std::int64_t incz = rec.get_stride_out(1);
+    const T* a = reinterpret_cast<const T*>(rec.get_ptr_in(0));
+    R* y = reinterpret_cast<R*>(rec.get_ptr_out(0));
+    R* z = reinterpret_cast<R*>(rec.get_ptr_out(1));
+    input::usm::strided::v12<T, R> record;
+    record.set_common(rec.name, queue, std::vector<sycl::event>{}, word);
+    record.set_eh(error_handler<R>{});
+    record.in_ptrs.push_back(a);
+    record.in_slices.push_back(veld::crux::slice{0, count, inca});
+    record.out_ptrs.push_back(y);
+    record.out_slices.push_back(veld::crux::slice{0, count, incy});
+    record.out_ptrs.push_back(z);
+    record.out_slices.push_back(veld::crux::slice{0, count, incz});
+    return safe_call(fn, record, rec.interop);
+  });
+}
+
 }  // namespace wrapper
 }  // namespace veld::crux::vm::detail::openmp

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cmath>
 #include <complex>
 #include <cstdint>
 #include <cstring>
@@ -125,6 +126,38 @@ private:
 
     std::optional<sycl::buffer<vm::enums::status, 1>> status_buffer_;
     std::optional<sycl::host_accessor<vm::enums::status, 1, sycl::access_mode::read_write>> access_;
+};
+
+// Reporting handler of the two-output kinds: as the one-output one for the
+// first result, and a fixed-up element's second result becomes
+// fixup2 = sqrt(1 - fixup^2) (the cosine beside a fixed-up sine: the pair
+// stays on the unit circle), never with a copied sign.  Float squares in
+// float, the rest in double; |fixup| > 1 or a NaN fixup gives NaN.
+template <typename T, typename U>
+class error_handler_typed_var2 : public error_handler_typed_var1<T, U> {
+public:
+    error_handler_typed_var2(sycl::queue* q, const error_handler_x<U>* h, bool global_status_report)
+        : error_handler_typed_var1<T, U>(q, h, global_status_report) {
+        fixup1 = this->fixup;
+        if constexpr (std::is_same_v<U, float>) {
+            const float sq = fixup1 * fixup1;
+            fixup2 = static_cast<float>(std::sqrt(1.0 - static_cast<double>(sq)));
+        } else {
+            fixup2 = static_cast<U>(std::sqrt(1.0 - static_cast<double>(fixup1) * static_cast<double>(fixup1)));
+        }
+    }
+
+    int action(_DefTrxErrorContext* ctx) override {
+        if (!this->active) return 0;
+        const std::uint32_t k = static_cast<std::uint32_t>(ctx->error_code) & 31u;
+        const std::uint32_t s = static_cast<std::uint8_t>((1u << k) >> 1);
+        error_handler_typed_var1<T, U>::action(ctx);
+        if ((this->status_to_fix & s) != 0) ctx->second_result = static_cast<double>(fixup2);
+        return 0;
+    }
+
+    U fixup1{};
+    U fixup2{};
 };
 
 } // namespace classic

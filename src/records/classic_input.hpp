@@ -59,6 +59,10 @@ public:
     using increment3_fn =
         std::function<void(long long n, const CT* a, long long inca, const CT* b, long long incb, const CT* c,
                            long long incc, CR* y, long long incy, long long mode)>;
+    // The classic functions of one input and two outputs (kind v12).
+    using linear12_fn = std::function<void(long long n, const CT* a, CR* y, CR* z, long long mode)>;
+    using increment12_fn = std::function<void(long long n, const CT* a, long long inca, CR* y, long long incy,
+                                              CR* z, long long incz, long long mode)>;
 
     bool check(bool raise) const override {
         if (n < 0) {
@@ -239,6 +243,52 @@ public:
         });
     }
 
+    // Contiguous evaluation of two outputs: one classic call over the whole
+    // count (a negative count computes nothing).
+    void eval(linear12_fn f) const {
+        armed_call(f, [&](long long m) {
+            const long long count = n > 0 ? n : 0;
+            const CT* a = get_ptr_in(0);
+            CR* y = get_ptr_out(0);
+            CR* z = get_ptr_out(1);
+            writes_at(0, 1);
+            f(count, a, y, z, m);
+        });
+    }
+
+    // Chunked evaluation of a slice call with two outputs: output slice
+    // element j of both outputs receives the function of input slice element
+    // j mod i_size; one classic increment call per repetition of the input
+    // slice, then one for the remainder (made also when it is empty).
+    void eval(increment12_fn f) const {
+        armed_call(f, [&](long long m) {
+            const std::uint64_t total = static_cast<std::uint64_t>(get_o_size(0));
+            const std::int64_t chunk = get_i_size(0);
+            const CT* a = get_ptr_in(0) + get_i_start(0);
+            const std::int64_t inca = get_i_stride(0);
+            const std::int64_t oy = get_o_start(0), oz = get_o_start(1);
+            const std::int64_t incy = get_o_stride(0), incz = get_o_stride(1);
+            CR* y = get_ptr_out(0) + oy;
+            CR* z = get_ptr_out(1) + oz;
+            // An empty input slice (a quiet bad argument) computes nothing;
+            // it is never divided by.
+            if (chunk <= 0 || total == 0) {
+                f(0, a, inca, y, incy, z, incz, m);
+                return;
+            }
+            const std::uint64_t full = total / static_cast<std::uint64_t>(chunk);
+            std::int64_t done = 0;
+            for (std::uint64_t k = 0; k < full; ++k) {
+                writes_at(oy + done * incy, incy);
+                f(chunk, a, inca, y + done * incy, incy, z + done * incz, incz, m);
+                done += chunk;
+            }
+            writes_at(oy + done * incy, incy);
+            f(static_cast<long long>(total - full * static_cast<std::uint64_t>(chunk)), a, inca, y + done * incy,
+              incy, z + done * incz, incz, m);
+        });
+    }
+
     std::vector<std::int64_t> stride_in;
     std::vector<std::int64_t> stride_out;
     std::vector<const CT*> ptr_in;
@@ -296,6 +346,8 @@ CRUX_CLASSIC_INPUT_LEAF(linear, v21)
 CRUX_CLASSIC_INPUT_LEAF(strided, v21)
 CRUX_CLASSIC_INPUT_LEAF(linear, v31)
 CRUX_CLASSIC_INPUT_LEAF(strided, v31)
+CRUX_CLASSIC_INPUT_LEAF(linear, v12)
+CRUX_CLASSIC_INPUT_LEAF(strided, v12)
 #undef CRUX_CLASSIC_INPUT_LEAF
 
 // Builders in four forms per kind: OpenMP contiguous and increment forms
@@ -409,6 +461,52 @@ template <typename CT, typename CR>
 strided::v31<CT, CR> make_v31(const std::string& name, strider<3, 1> s, const CT* a, const CT* b, const CT* c,
                               CR* y, long mode, classic_error_handler* eh) {
     return build::slice_record<strided::v31<CT, CR>>(name, s, mode, eh, std::make_index_sequence<3>{}, y, a, b, c);
+}
+
+// One input, two outputs (kind v12): y is output 0, z output 1.
+
+// OpenMP contiguous form.
+template <typename CT, typename CR>
+linear::v12<CT, CR> make_v12(const std::string& name, long n, const CT* a, CR* y, CR* z, long mode, void* interop) {
+    auto r = build::record<linear::v12<CT, CR>>(name, n, mode, interop, nullptr, y, a);
+    r.ptr_out.push_back(z);
+    return r;
+}
+
+// OpenMP increment form.
+template <typename CT, typename CR>
+strided::v12<CT, CR> make_v12(const std::string& name, long n, const CT* a, long inca, CR* y, long incy, CR* z,
+                              long incz, long mode, void* interop) {
+    auto r = build::record<strided::v12<CT, CR>>(name, n, mode, interop, nullptr, y, a);
+    r.ptr_out.push_back(z);
+    r.stride_in = {inca};
+    r.stride_out = {incy, incz};
+    return r;
+}
+
+// Host contiguous form.
+template <typename CT, typename CR>
+linear::v12<CT, CR> make_v12(const std::string& name, long n, const CT* a, CR* y, CR* z, long mode,
+                             classic_error_handler* eh) {
+    auto r = build::record<linear::v12<CT, CR>>(name, n, mode, nullptr, eh, y, a);
+    r.ptr_out.push_back(z);
+    return r;
+}
+
+// Host slice form: the strider's geometry, its element count as both o_size.
+template <typename CT, typename CR>
+strided::v12<CT, CR> make_v12(const std::string& name, strider<1, 2> s, const CT* a, CR* y, CR* z, long mode,
+                              classic_error_handler* eh) {
+    auto r = build::record<strided::v12<CT, CR>>(name, 0, mode, nullptr, eh, y, a);
+    r.ptr_out.push_back(z);
+    r.i_start = {s.in_start[0]};
+    r.i_size = {s.in_size[0]};
+    r.i_stride = {s.in_stride[0]};
+    r.o_start = {s.out_start[0], s.out_start[1]};
+    r.o_size = {s.neval, s.neval};
+    r.o_stride = {s.out_stride[0], s.out_stride[1]};
+    r.cyclic = s.cyclic;
+    return r;
 }
 
 } // namespace veld::crux::vm::detail::classic::input

@@ -239,6 +239,67 @@ strider<NI, 1> input::make_strider_n_1(const input::vxx& rec, bool quiet) {
     return s;
 }
 
+strider<1, 2> input::make_strider_1_2(const input::vxx& rec, bool quiet) {
+    strider<1, 2> s;
+    if (!rec.has_slices()) {
+        const std::int64_t c = rec.get_neval();
+        s.divisor[0] = 1;
+        s.in_size[0] = c;
+        s.in_stride[0] = 1;
+        s.in_extent[0] = c;
+        for (int j = 0; j < 2; ++j) {
+            s.out_stride[j] = 1;
+            s.out_extent[j] = c;
+        }
+        s.neval = c;
+        return s;
+    }
+    if (rec.in_slices.size() != 1 || rec.out_slices.size() != 2) {
+        throw std::logic_error("Novax::VM::" + rec.name + ": slice number different from template");
+    }
+    const veld::crux::slice& a = rec.in_slices[0];
+    const veld::crux::slice& y = rec.out_slices[0];
+    const veld::crux::slice& z = rec.out_slices[1];
+    const mode_word m(rec.mode);
+
+    std::int64_t count = 0;
+    if (slice_usable(a) && slice_usable(y) && slice_usable(z)) {
+        std::uint64_t smallest = std::uint64_t(a.size);
+        if (std::uint64_t(y.size) < smallest) smallest = std::uint64_t(y.size);
+        if (std::uint64_t(z.size) < smallest) smallest = std::uint64_t(z.size);
+        count = static_cast<std::int64_t>(smallest);
+    }
+    if (y.size == z.size) {
+        if (count == 0 && !quiet) throw veld::crux::invalid_argument("VM", rec.name, "slice(s) is/are empty");
+    } else {
+        if (!quiet) throw veld::crux::invalid_argument("VM", rec.name, "different output slice sizes");
+        count = 0;
+    }
+    if ((a.size != y.size || a.size != z.size) && m.slice_normal()) {
+        if (!quiet) {
+            throw veld::crux::invalid_argument("VM", rec.name, "different slice sizes in slice_normal mode");
+        }
+        count = 0;
+    }
+    s.divisor[0] = 1;
+    s.in_size[0] = a.size;
+    s.in_start[0] = a.start;
+    s.in_stride[0] = a.stride;
+    s.out_start[0] = y.start;
+    s.out_stride[0] = y.stride;
+    s.out_start[1] = z.start;
+    s.out_stride[1] = z.stride;
+    if (m.slice_cyclic() && count > 0) {
+        s.cyclic = true;
+        count = y.size;
+    }
+    s.in_extent[0] = extent_of(a, count);
+    s.out_extent[0] = extent_of(y, count);
+    s.out_extent[1] = extent_of(z, count);
+    s.neval = count;
+    return s;
+}
+
 template strider<1, 1> input::make_strider_n_1<1>(const input::vxx& rec, bool quiet);
 template strider<2, 1> input::make_strider_n_1<2>(const input::vxx& rec, bool quiet);
 template strider<3, 1> input::make_strider_n_1<3>(const input::vxx& rec, bool quiet);

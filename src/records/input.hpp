@@ -154,6 +154,16 @@ inline strider<3, 1> vxx::get_strider<3, 1>() const {
     return make_strider_n_1<3>(*this, mode_word(mode).badarg_quiet());
 }
 
+// Index map of one input and two outputs (kind v12): the outputs must agree
+// in size under every slice rule; in cyclic mode they set the count and the
+// input repeats.
+strider<1, 2> make_strider_1_2(const vxx& rec, bool quiet);
+
+template <>
+inline strider<1, 2> vxx::get_strider<1, 2>() const {
+    return make_strider_1_2(*this, mode_word(mode).badarg_quiet());
+}
+
 template <typename Tin, typename Tout>
 class typed_vxx : public vxx {
 public:
@@ -221,6 +231,11 @@ private:
             const strider<3, 1> s = make_strider_n_1<3>(*this, true);
             return reach{s.neval, s.neval > 0 ? s.out_extent[0] : 0};
         }
+        if (in_slices.size() == 1 && out_slices.size() == 2) {
+            // Statuses are laid out like the first output.
+            const strider<1, 2> s = make_strider_1_2(*this, true);
+            return reach{s.neval, s.neval > 0 ? s.out_extent[0] : 0};
+        }
         return std::nullopt;
     }
 
@@ -272,6 +287,11 @@ CRUX_VM_RECORD_LEAF(usm, linear, v31)
 CRUX_VM_RECORD_LEAF(usm, strided, v31)
 CRUX_VM_RECORD_LEAF(buffer, linear, v31)
 CRUX_VM_RECORD_LEAF(buffer, strided, v31)
+// v12: one input a, two outputs y (out_*[0]) and z (out_*[1]).
+CRUX_VM_RECORD_LEAF(usm, linear, v12)
+CRUX_VM_RECORD_LEAF(usm, strided, v12)
+CRUX_VM_RECORD_LEAF(buffer, linear, v12)
+CRUX_VM_RECORD_LEAF(buffer, strided, v12)
 
 } // namespace input
 } // namespace veld::crux::vm::detail

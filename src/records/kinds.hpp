@@ -7,6 +7,7 @@
 //   v11   one input vector a,          y[i] = f(a[i])
 //   v21   two input vectors a and b,   y[i] = f(a[i], b[i])
 //   v31   three input vectors a, b, c, y[i] = f(a[i], b[i], c[i])
+//   v12   one input vector a, two outputs y and z: (y[i], z[i]) = f(a[i])
 #pragma once
 
 #include <utility>
@@ -52,6 +53,13 @@ namespace veld::crux::vm::detail::kinds {
 CRUX_VM_KIND(v11, 1, linear_fn, increment_fn)
 CRUX_VM_KIND(v21, 2, linear2_fn, increment2_fn)
 CRUX_VM_KIND(v31, 3, linear3_fn, increment3_fn)
+CRUX_VM_KIND(v12, 1, linear12_fn, increment12_fn)
 #undef CRUX_VM_KIND
+
+// Output vectors of a kind: one, except for the two-output kinds.
+template <typename Kind>
+inline constexpr int outputs_of = 1;
+template <>
+inline constexpr int outputs_of<v12> = 2;
 
 } // namespace veld::crux::vm::detail::kinds

@@ -151,6 +151,96 @@ sycl::event v11_span_slice(const char* fname, dispatcher fn, sycl::queue& q, syc
     return span_slice<kinds::v11, Tin, Tout>(fname, fn, q, {a}, {sa}, y, sy, deps, mode, eh);
 }
 
+// The six forms of one input and two outputs (kind v12): a, then y (output
+// 0) and z (output 1), each followed by its slice in the slice forms.
+template <typename T>
+sycl::event v12_usm(const char* fname, dispatcher fn, sycl::queue& q, std::int64_t n, const T* a, T* y, T* z,
+                    const std::vector<sycl::event>& deps, vm::enums::mode mode, const error_handler<T>& eh) {
+    input::usm::linear::v12<T, T> rec;
+    rec.set_common(std::string(fname), q, n, deps, mode);
+    rec.set_eh(eh);
+    rec.in_ptrs.push_back(a);
+    rec.out_ptrs.push_back(y);
+    rec.out_ptrs.push_back(z);
+    return fn(rec);
+}
+
+template <typename T>
+sycl::event v12_buffer(const char* fname, dispatcher fn, sycl::queue& q, std::int64_t n, sycl::buffer<T, 1>& a,
+                       sycl::buffer<T, 1>& y, sycl::buffer<T, 1>& z, vm::enums::mode mode,
+                       const error_handler<T>& eh) {
+    input::buffer::linear::v12<T, T> rec;
+    rec.set_common(std::string(fname), q, n, mode);
+    rec.set_eh(eh);
+    rec.set_in(a);
+    rec.set_out(y);
+    rec.set_out(z);
+    return fn(rec);
+}
+
+template <typename T>
+sycl::event v12_span(const char* fname, dispatcher fn, sycl::queue& q, sycl::span<const T> a, sycl::span<T> y,
+                     sycl::span<T> z, const std::vector<sycl::event>& deps, vm::enums::mode mode,
+                     const error_handler<T>& eh) {
+    input::usm::linear::v12<T, T> rec;
+    rec.set_common(std::string(fname), q, deps, mode);
+    rec.set_eh(eh);
+    rec.set_in(a);
+    rec.set_out(y);
+    rec.set_out(z);
+    return fn(rec);
+}
+
+template <typename T>
+sycl::event v12_usm_slice(const char* fname, dispatcher fn, sycl::queue& q, const T* a, veld::crux::slice sa, T* y,
+                          veld::crux::slice sy, T* z, veld::crux::slice sz, const std::vector<sycl::event>& deps,
+                          vm::enums::mode mode, const error_handler<T>& eh) {
+    input::usm::strided::v12<T, T> rec;
+    rec.set_common(std::string(fname), q, deps, mode);
+    rec.set_eh(eh);
+    rec.in_ptrs.push_back(a);
+    rec.in_slices.push_back(sa);
+    rec.out_ptrs.push_back(y);
+    rec.out_slices.push_back(sy);
+    rec.out_ptrs.push_back(z);
+    rec.out_slices.push_back(sz);
+    return fn(rec);
+}
+
+template <typename T>
+sycl::event v12_buffer_slice(const char* fname, dispatcher fn, sycl::queue& q, sycl::buffer<T, 1>& a,
+                             veld::crux::slice sa, sycl::buffer<T, 1>& y, veld::crux::slice sy,
+                             sycl::buffer<T, 1>& z, veld::crux::slice sz, vm::enums::mode mode,
+                             const error_handler<T>& eh) {
+    input::buffer::strided::v12<T, T> rec;
+    rec.set_common(std::string(fname), q, mode);
+    rec.set_eh(eh);
+    rec.set_in(a);
+    rec.in_slices.push_back(sa);
+    rec.set_out(y);
+    rec.out_slices.push_back(sy);
+    rec.set_out(z);
+    rec.out_slices.push_back(sz);
+    return fn(rec);
+}
+
+template <typename T>
+sycl::event v12_span_slice(const char* fname, dispatcher fn, sycl::queue& q, sycl::span<const T> a,
+                           veld::crux::slice sa, sycl::span<T> y, veld::crux::slice sy, sycl::span<T> z,
+                           veld::crux::slice sz, const std::vector<sycl::event>& deps, vm::enums::mode mode,
+                           const error_handler<T>& eh) {
+    input::usm::strided::v12<T, T> rec;
+    rec.set_common(std::string(fname), q, deps, mode);
+    rec.set_eh(eh);
+    rec.set_in(a);
+    rec.in_slices.push_back(sa);
+    rec.set_out(y);
+    rec.out_slices.push_back(sy);
+    rec.set_out(z);
+    rec.out_slices.push_back(sz);
+    return fn(rec);
+}
+
 } // namespace veld::crux::vm::detail::overloads
 
 // Definitions of the six forms declared by CRUX_VM_DECLARE_V11; used inside
@@ -265,6 +355,37 @@ sycl::event v11_span_slice(const char* fname, dispatcher fn, sycl::queue& q, syc
         return CRUX_VM_V31_OV::span_slice<CRUX_VM_V31_KIND, T, T>(#f, &::veld::crux::vm::detail::f, q,        \
                                                                   {a, b, c}, {sa, sb, sc}, y, sy, deps, mode, \
                                                                   EH_ARG);                                   \
+// Definitions of the six forms declared by CRUX_VM_DECLARE_V12 (one input a,
+// two outputs y and z of one element type T); used inside namespace
+// veld::crux::vm.
+#define CRUX_VM_DEFINE_V12_FORMS(f, T, EH_PARAM, EH_ARG)                                                      \
+    sycl::event f(sycl::queue& q, std::int64_t n, const T* a, T* y, T* z, const std::vector<sycl::event>& deps, \
+                  enums::mode mode EH_PARAM) {                                                               \
+        return detail::overloads::v12_usm<T>(#f, &detail::f, q, n, a, y, z, deps, mode, EH_ARG);              \
+    }                                                                                                        \
+    sycl::event f(sycl::queue& q, std::int64_t n, sycl::buffer<T, 1>& a, sycl::buffer<T, 1>& y,               \
+                  sycl::buffer<T, 1>& z, enums::mode mode EH_PARAM) {                                        \
+        return detail::overloads::v12_buffer<T>(#f, &detail::f, q, n, a, y, z, mode, EH_ARG);                 \
+    }                                                                                                        \
+    sycl::event f(sycl::queue& q, sycl::span<const T> a, sycl::span<T> y, sycl::span<T> z,                     \
+                  const std::vector<sycl::event>& deps, enums::mode mode EH_PARAM) {                         \
+        return detail::overloads::v12_span<T>(#f, &detail::f, q, a, y, z, deps, mode, EH_ARG);                \
+    }                                                                                                        \
+    sycl::event f(sycl::queue& q, const T* a, ::veld::crux::slice sa, T* y, ::veld::crux::slice sy, T* z,      \
+                  ::veld::crux::slice sz, const std::vector<sycl::event>& deps, enums::mode mode EH_PARAM) { \
+        return detail::overloads::v12_usm_slice<T>(#f, &detail::f, q, a, sa, y, sy, z, sz, deps, mode,        \
+                                                   EH_ARG);                                                  \
+    }                                                                                                        \
+    sycl::event f(sycl::queue& q, sycl::buffer<T, 1>& a, ::veld::crux::slice sa, sycl::buffer<T, 1>& y,        \
+                  ::veld::crux::slice sy, sycl::buffer<T, 1>& z, ::veld::crux::slice sz,                     \
+                  enums::mode mode EH_PARAM) {                                                               \
+        return detail::overloads::v12_buffer_slice<T>(#f, &detail::f, q, a, sa, y, sy, z, sz, mode, EH_ARG);  \
+    }                                                                                                        \
+    sycl::event f(sycl::queue& q, sycl::span<const T> a, ::veld::crux::slice sa, sycl::span<T> y,              \
+                  ::veld::crux::slice sy, sycl::span<T> z, ::veld::crux::slice sz,                           \
+                  const std::vector<sycl::event>& deps, enums::mode mode EH_PARAM) {                         \
+        return detail::overloads::v12_span_slice<T>(#f, &detail::f, q, a, sa, y, sy, z, sz, deps, mode,       \
+                                                    EH_ARG);                                                 \
     }
 
 #define CRUX_VM_NO_EH_PARAM
@@ -289,4 +410,6 @@ sycl::event v11_span_slice(const char* fname, dispatcher fn, sycl::queue& q, syc
 #define CRUX_VM_DEFINE_v21_reporting(f, Tin, Tout) CRUX_VM_DEFINE_V21_EH(f, Tin)
 #define CRUX_VM_DEFINE_v31_silent(f, Tin, Tout) CRUX_VM_DEFINE_V31(f, Tin)
 #define CRUX_VM_DEFINE_v31_reporting(f, Tin, Tout) CRUX_VM_DEFINE_V31_EH(f, Tin)
+#define CRUX_VM_DEFINE_v12_silent(f, Tin, Tout) CRUX_VM_DEFINE_V12_FORMS(f, Tin, CRUX_VM_NO_EH_PARAM, detail::error_handler<Tin>{})
+#define CRUX_VM_DEFINE_v12_reporting(f, Tin, Tout) CRUX_VM_DEFINE_V12_FORMS(f, Tin, CRUX_VM_EH_PARAM(Tin), eh)
 #define CRUX_VM_DEFINE(kind, handler, f, Tin, Tout) CRUX_VM_DEFINE_##kind##_##handler(f, Tin, Tout)

@@ -127,6 +127,8 @@ template <typename Tin, typename Tout>
 constexpr int inputs_of(int (*)(const Tin*, const Tin*, Tout*)) { return 2; }
 template <typename Tin, typename Tout>
 constexpr int inputs_of(int (*)(const Tin*, const Tin*, const Tin*, Tout*)) { return 3; }
+template <typename T>
+constexpr int inputs_of(int (*)(const T*, T*, T*)) { return 1; }
 
 template <typename Fn>
 struct functor_types;
@@ -150,6 +152,15 @@ struct functor_types<int (*)(const Tin*, Tout*) noexcept> : functor_types<int (*
 template <typename Tin, typename Tout>
 struct functor_types<int (*)(const Tin*, const Tin*, Tout*) noexcept>
     : functor_types<int (*)(const Tin*, const Tin*, Tout*)> {};
+
+// A functor of one input and two outputs (kind v12).
+template <typename T>
+struct functor_types<int (*)(const T*, T*, T*)> {
+    using in = T;
+    using out = T;
+};
+template <typename T>
+struct functor_types<int (*)(const T*, T*, T*) noexcept> : functor_types<int (*)(const T*, T*, T*)> {};
 
 // Results and statuses of a functor over argument vectors.
 template <typename Tout>

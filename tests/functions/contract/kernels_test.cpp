@@ -11,6 +11,7 @@
 #include <map>
 
 #include "contract.hpp"
+#include "gpu/scalar_error_handler.hpp"
 
 namespace {
 
@@ -141,6 +142,104 @@ void check_kernel_of(const std::string& name, entry_fn entry, Fn functor, unsign
     check_kernel<inputs_of(Fn{}), typename types::in, typename types::out>(name, entry, as_call(functor), seed);
 }
 
+// One input, two outputs (kind v12): the same launchers and checks, with
+// both outputs compared; a fixed-up element's second output holds the
+// handler's fixup2.
+template <typename T>
+void check_kernel_of(const std::string& name, entry_fn entry, int (*fn)(const T*, T*, T*), unsigned seed) {
+    SCOPED_TRACE(name);
+    const std::string f = name.substr(0, name.find('_'));
+    const std::vector<T> args = arguments<T, 1>(kCount, seed)[0];
+    std::vector<T> ws(kCount), wc(kCount);
+    std::vector<int> wst(kCount);
+    for (std::size_t i = 0; i < kCount; ++i) wst[i] = fn(&args[i], &ws[i], &wc[i]);
+    std::vector<status> want_st(kCount, status(0x40));
+    std::uint32_t all = 0, mask = 0;
+    for (std::size_t i = 0; i < kCount; ++i) {
+        if (wst[i] != 0) want_st[i] = status(wst[i]);
+        all |= std::uint32_t(wst[i]);
+        if (mask == 0) mask = std::uint32_t(wst[i]);
+    }
+    using K = detail::kinds::v12;
+    sycl::queue q = vm_test::pyxis_queue();
+    shared_array<T> a(q, args);
+    auto first = [](const std::vector<T>& v, std::size_t n) { return std::vector<T>(v.begin(), v.begin() + n); };
+
+    for (int level : {4, 2, 1}) {
+        for (std::size_t n : {kCount, kCount - 2, kCount - 3}) {
+            shared_array<T> y(q, std::vector<T>(kCount, T{})), z(q, std::vector<T>(kCount, T{}));
+            typename K::template usm_linear<T, T> rec;
+            rec.set_common(f, q, static_cast<std::int64_t>(n), {}, mode::not_defined);
+            rec.set_eh(detail::error_handler<T>{});
+            rec.in_ptrs.push_back(a.p);
+            rec.out_ptrs = {y.p, z.p};
+            entry(rec, detail::TuningInfo{level}).wait();
+            const std::string what = "fast path, level " + std::to_string(level) + ", n " + std::to_string(n);
+            expect_same_bits(y.read(n), first(ws, n), what + ", first output");
+            expect_same_bits(z.read(n), first(wc, n), what + ", second output");
+        }
+    }
+
+    const T fix = T(0.5f);
+    for (const bool fixing : {false, true}) {
+        if (fixing && mask == 0) continue;
+        shared_array<T> y(q, std::vector<T>(kCount, T{})), z(q, std::vector<T>(kCount, T{}));
+        shared_array<status> st(q, std::vector<status>(kCount, status(0x40)));
+        typename K::template usm_linear<T, T> rec;
+        rec.set_common(f, q, kCount, {}, mode::not_defined);
+        rec.set_eh(fixing ? detail::error_handler<T>(st.p, kCount, status(mask), fix, true)
+                          : detail::error_handler<T>(st.p, kCount));
+        rec.in_ptrs.push_back(a.p);
+        rec.out_ptrs = {y.p, z.p};
+        entry(rec, detail::TuningInfo{4}).wait();
+        std::vector<T> s = ws, c = wc;
+        if (fixing)
+            for (std::size_t i = 0; i < kCount; ++i)
+                if ((std::uint32_t(wst[i]) & mask) != 0) {
+                    s[i] = detail::gpu::zanth::with_sign_of(fix, args[i]);
+                    c[i] = detail::gpu::zanth::companion_fixup(fix);
+                }
+        expect_same_bits(y.read(kCount), s, fixing ? "USM strided, fix-up, first" : "USM strided, first");
+        expect_same_bits(z.read(kCount), c, fixing ? "USM strided, fix-up, second" : "USM strided, second");
+        EXPECT_EQ(st.read(kCount), want_st);
+    }
+
+    {
+        std::vector<T> in = args, y(kCount), z(kCount);
+        std::vector<status> st(kCount, status(0x40));
+        {
+            sycl::buffer<T, 1> ab(in.data(), sycl::range<1>(kCount));
+            sycl::buffer<T, 1> yb(y.data(), sycl::range<1>(kCount)), zb(z.data(), sycl::range<1>(kCount));
+            sycl::buffer<status, 1> sb(st.data(), sycl::range<1>(kCount));
+            typename K::template buffer_linear<T, T> rec;
+            rec.set_common(f, q, kCount, mode::not_defined);
+            rec.set_eh(detail::error_handler<T>(sb));
+            rec.set_in(ab);
+            rec.set_out(yb);
+            rec.set_out(zb);
+            entry(rec, detail::TuningInfo{1}).wait();
+        }
+        expect_same_bits(y, ws, "buffer strided, first");
+        expect_same_bits(z, wc, "buffer strided, second");
+        EXPECT_EQ(st, want_st);
+    }
+
+    {
+        shared_array<T> y(q, std::vector<T>(kCount, T{})), z(q, std::vector<T>(kCount, T{}));
+        vm::clear_status(q);
+        typename K::template usm_linear<T, T> rec;
+        rec.set_common(f, q, kCount, {}, mode::global_status_report);
+        rec.set_eh(detail::error_handler<T>{});
+        rec.in_ptrs.push_back(a.p);
+        rec.out_ptrs = {y.p, z.p};
+        entry(rec, detail::TuningInfo{4}).wait();
+        expect_same_bits(y.read(kCount), ws, "global status report, first");
+        expect_same_bits(z.read(kCount), wc, "global status report, second");
+        EXPECT_EQ(vm::get_status(q), status(all));
+        vm::clear_status(q);
+    }
+}
+
 #define CONTRACT_KERNEL(f, t, acc, feature, bits)                                                      \
     check_kernel_of(#f "_" #t "_" #acc "_" #feature, &detail::gpu::zanth::f##_##t##_##acc##_##feature, \
                     &detail::gpu::zanth::scalar::f##_##t##_##acc##_##feature, seed++);
@@ -154,6 +253,11 @@ TEST(FunctionContract, EveryGpuLauncherGivesTheFunctorsBits) {
 // ---- host path ------------------------------------------------------------
 
 mode accuracy_mode(const std::string& acc) { return acc == "ep" ? mode::ep : acc == "la" ? mode::la : mode::ha; }
+
+template <typename Fn>
+constexpr bool two_outputs = false;
+template <typename T>
+constexpr bool two_outputs<int (*)(const T*, T*, T*)> = true;
 
 // The public overloads of one function on a CPU queue against the first
 // kernel variant of each (letter, accuracy) whose letter has a host path.
@@ -175,10 +279,21 @@ struct host_check {
         using Tout = typename functor_types<Fn>::out;
         constexpr int NI = inputs_of(Fn{});
         const auto args = arguments<Tin, NI>(kCount, seed++);
-        const expected<Tout> want = run_functor<Tin, Tout, NI>(as_call(functor), args);
+        expected<Tout> want;
+        if constexpr (!two_outputs<Fn>) want = run_functor<Tin, Tout, NI>(as_call(functor), args);
         sycl::queue q = vm_test::cpu_queue();
         std::vector<Tout> y(kCount);
-        if constexpr (NI == 1)
+        if constexpr (std::is_same_v<Fn, int (*)(const Tin*, Tout*, Tout*)>) {
+            // Two outputs: both compared.
+            std::vector<Tout> ws(kCount), wc(kCount), z(kCount);
+            for (std::size_t i = 0; i < kCount; ++i) (void)functor(&args[0][i], &ws[i], &wc[i]);
+            api(q, std::int64_t(kCount), args[0].data(), y.data(), z.data(), std::vector<sycl::event>{},
+                accuracy_mode(acc))
+                .wait();
+            expect_same_bits(y, ws, "host path, first output");
+            expect_same_bits(z, wc, "host path, second output");
+            return;
+        } else if constexpr (NI == 1)
             api(q, std::int64_t(kCount), args[0].data(), y.data(), std::vector<sycl::event>{}, accuracy_mode(acc)).wait();
         else
             api(q, std::int64_t(kCount), args[0].data(), args[1].data(), y.data(), std::vector<sycl::event>{},

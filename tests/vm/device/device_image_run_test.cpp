@@ -37,6 +37,7 @@
 #include "core/device_images.hpp"
 #include "function_table.hpp"
 #include "gpu/functor.hpp"
+#include "gpu/entry.hpp"
 #include "gpu/kernels.hpp"
 #include "host_runs.hpp"  // generated: CRUX_DEVICE_HOST_RUNS, the shared objects of the translated images
 #include "records/kinds.hpp"
@@ -272,8 +273,16 @@ void call_usm_kernel(void* f, const std::array<const Tin*, N>& a, Tout* y, std::
 
 enum class form { plain, unroll, buffer, usm, unknown };
 
-// The kernel's form from its name (the launchers' kernel types).
+// The kernel's form from its name (the launchers' kernel types; the
+// two-output launchers are launch2 and kernel2).
 form form_of(const std::string& name, int* unroll_by) {
+  if (name.find("6unroll3usm6linear7kernel2") != std::string::npos) {
+    *unroll_by = name.find("Li4ENS") != std::string::npos ? 4 : 2;
+    return form::unroll;
+  }
+  if (name.find("3usm6linear7launch2") != std::string::npos) return form::plain;
+  if (name.find("6buffer7strided7launch2") != std::string::npos) return form::buffer;
+  if (name.find("3usm7strided7launch2") != std::string::npos) return form::usm;
   if (name.find("6unroll3usm6linear6kernel") != std::string::npos) {
     *unroll_by = name.find("Li4ENS") != std::string::npos ? 4 : 2;
     return form::unroll;
@@ -491,6 +500,122 @@ void check_kernel(const functor_info& v, form k, int unroll_by, const device_sym
   }
 }
 
+// ---- one input, two outputs ---------------------------------------------------------
+
+template <class T>
+struct tag2 {
+  using in_type = T;
+  using out_type = T;
+  static inline thread_local void* host = nullptr;
+  static int apply(const T* a, T* y, T* z) { return reinterpret_cast<int (*)(const T*, T*, T*)>(host)(a, y, z); }
+};
+
+template <class T>
+void check_library2(const functor_info& v) {
+  const auto in = sample_inputs<T>(v.function.c_str(), 0);
+  const std::size_t n = in.size();
+  auto hs = filled<T>(n), hc = filled<T>(n), ds = filled<T>(n), dc = filled<T>(n);
+  using fn = int (*)(const T*, T*, T*);
+  int mismatches = 0;
+  for (std::size_t i = 0; i < n && mismatches < 10; ++i) {
+    const int h = reinterpret_cast<fn>(v.host)(&in[i], &hs[i], &hc[i]);
+    const int d = reinterpret_cast<fn>(v.device.address)(&in[i], &ds[i], &dc[i]);
+    if (h != d || !same_element(hs[i], ds[i]) || !same_element(hc[i], dc[i])) {
+      ++mismatches;
+      ADD_FAILURE() << v.ident << "(" << show(in[i]) << "): host " << show(hs[i]) << " " << show(hc[i]) << " status "
+                    << h << ", device image " << show(ds[i]) << " " << show(dc[i]) << " status " << d;
+    }
+  }
+}
+
+template <class T>
+void check_kernel2(const functor_info& v, form k, int unroll_by, const device_symbol& kernel) {
+  using F = tag2<T>;
+  F::host = v.host;
+  const auto all = sample_inputs<T>(v.function.c_str(), 0);
+  const std::size_t step = std::max<std::size_t>(1, all.size() / kKernelItems);
+  std::vector<T> in;
+  for (std::size_t i = 0; i < all.size(); i += step) in.push_back(all[i]);
+  const std::size_t n = in.size();
+  const T* a = in.data();
+  std::int64_t& work_item = *kernel.work_item;
+  auto compare = [&](const std::vector<T>& host, const std::vector<T>& device, const std::string& what) {
+    int mismatches = 0;
+    for (std::size_t i = 0; i < host.size() && mismatches < 10; ++i) {
+      if (same_element(host[i], device[i])) continue;
+      ++mismatches;
+      ADD_FAILURE() << v.ident << " " << what << " element " << i << ": host kernel " << show(host[i])
+                    << ", kernel image " << show(device[i]);
+    }
+  };
+
+  if (k == form::plain || k == form::unroll) {
+    const std::size_t u = k == form::unroll ? static_cast<std::size_t>(unroll_by) : 1;
+    auto hy = filled<T>(n), hz = filled<T>(n), dy = filled<T>(n), dz = filled<T>(n);
+    for (std::size_t i = 0; i < n / u; ++i) {
+      if (k == form::plain) zanth::plain_item2<F>(a, hy.data(), hz.data(), i);
+      else if (u == 4) detail::unroll::usm::linear::kernel2<T, T, 4, F>(a, hy.data(), hz.data())(sycl::id<1>(i));
+      else detail::unroll::usm::linear::kernel2<T, T, 2, F>(a, hy.data(), hz.data())(sycl::id<1>(i));
+      work_item = static_cast<std::int64_t>(i);
+      reinterpret_cast<void (*)(const T*, T*, T*)>(kernel.address)(a, dy.data(), dz.data());
+    }
+    compare(hy, dy, "first output");
+    compare(hz, dz, "second output");
+    return;
+  }
+
+  for (const auto& c : kStridedCases) {
+    SCOPED_TRACE(c.what);
+    const std::int64_t items = static_cast<std::int64_t>(n) / c.stride;
+    detail::strider<1, 2> s;
+    s.cyclic = c.cyclic;
+    s.divisor[0] = 1;
+    s.in_size[0] = c.cyclic ? std::max<std::int64_t>(1, items / 4) : items;
+    s.in_start[0] = c.stride - 1;
+    s.in_stride[0] = c.stride;
+    s.in_extent[0] = static_cast<std::int64_t>(n);
+    s.out_start[0] = c.stride - 1;
+    s.out_stride[0] = c.stride;
+    s.out_start[1] = 0;
+    s.out_stride[1] = c.stride;
+    s.out_extent[0] = s.out_extent[1] = static_cast<std::int64_t>(n) + c.stride;
+    s.neval = items;
+    zanth::scalar_error_handler<T> h;
+    h.fixup = fixup_value<T>();
+    h.fixup2 = zanth::companion_fixup(h.fixup);
+    h.status_to_fix = c.to_fix;
+    h.copy_sign = c.copy_sign;
+    const std::size_t out_n = static_cast<std::size_t>(s.out_extent[0]);
+    h.status_length = c.status < 0 ? static_cast<std::int64_t>(out_n) : c.status;
+    const std::size_t status_n = c.status == 0 ? 0 : static_cast<std::size_t>(h.status_length);
+    auto hy = filled<T>(out_n), hz = filled<T>(out_n), dy = filled<T>(out_n), dz = filled<T>(out_n);
+    std::vector<vm::enums::status> host_status(status_n, vm::enums::status::success);
+    std::vector<std::uint32_t> device_status(status_n, 0);
+    vm::enums::status host_word = vm::enums::status::success;
+    std::uint32_t device_word = 0;
+    for (std::int64_t i = 0; i < items; ++i) {
+      zanth::strided_item2<F>(a, s, hy.data(), hz.data(), status_n ? host_status.data() : nullptr, h,
+                              c.word ? &host_word : nullptr, static_cast<std::uint64_t>(i));
+      work_item = i;
+      std::uint32_t* st = status_n ? device_status.data() : nullptr;
+      std::uint32_t* w = c.word ? &device_word : nullptr;
+      if (k == form::buffer)
+        reinterpret_cast<void (*)(const T*, T*, T*, std::uint32_t*, detail::strider<1, 2>,
+                                  zanth::scalar_error_handler<T>, std::uint32_t*)>(kernel.address)(
+            a, dy.data(), dz.data(), st, s, h, w);
+      else
+        reinterpret_cast<void (*)(const T*, detail::strider<1, 2>, T*, T*, std::uint32_t*,
+                                  zanth::scalar_error_handler<T>, std::uint32_t*)>(kernel.address)(
+            a, s, dy.data(), dz.data(), st, h, w);
+    }
+    compare(hy, dy, "strided first output");
+    compare(hz, dz, "strided second output");
+    EXPECT_EQ(static_cast<std::uint32_t>(host_word), device_word) << v.ident << " status word";
+    for (std::size_t i = 0; i < status_n; ++i)
+      EXPECT_EQ(static_cast<std::uint32_t>(host_status[i]), device_status[i]) << v.ident << " status " << i;
+  }
+}
+
 // The element types of a functor from its parameters, one row per signature
 // the functors have (the kernel-image build has the same rows): the part of
 // the mangled name after the identifier.
@@ -523,6 +648,10 @@ const signature_row kSignatures[] = {
     row<double, double, 3>("PKdS7_S7_Pd"),
     row<cfloat, cfloat, 3>("PKSt7complexIfES9_S9_PS7_"),
     row<cdouble, cdouble, 3>("PKSt7complexIdES9_S9_PS7_"),
+    // One input, two outputs.
+    {"PKfPfS8_", &check_library2<float>, &check_kernel2<float>},
+    {"PKdPdS8_", &check_library2<double>, &check_kernel2<double>},
+    {"PKN4sycl4halfEPS7_SA_", &check_library2<sycl::half>, &check_kernel2<sycl::half>},
 };
 
 constexpr std::string_view kScalarPrefix = "_ZN4veld4crux2vm6detail3gpu5zanth6scalar";

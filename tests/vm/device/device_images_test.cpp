@@ -91,18 +91,31 @@ std::string demangle(const std::string& mangled) {
   return r;
 }
 
-// The number of inputs of a functor: its parameters but the output.
-std::size_t functor_inputs(const std::string& mangled) {
+// The parameters of a functor: pointers to const (the inputs), then the
+// outputs.
+std::vector<std::string> functor_params(const std::string& mangled) {
   const std::string d = demangle(mangled);
-  const std::string params = d.substr(d.find('('));
-  std::size_t commas = 0;
+  const std::string params = d.substr(d.find('(') + 1, d.rfind(')') - d.find('(') - 1);
+  std::vector<std::string> v(1);
   int depth = 0;
   for (char c : params) {
     if (c == '<') ++depth;
     if (c == '>') --depth;
-    if (c == ',' && depth == 0) ++commas;
+    if (c == ',' && depth == 0) {
+      v.emplace_back();
+      continue;
+    }
+    v.back() += c;
   }
-  return commas;
+  return v;
+}
+std::size_t functor_inputs(const std::string& mangled) {
+  std::size_t k = 0;
+  for (const auto& p : functor_params(mangled)) k += p.find("const*") != std::string::npos;
+  return k;
+}
+std::size_t functor_outputs(const std::string& mangled) {
+  return functor_params(mangled).size() - functor_inputs(mangled);
 }
 
 // The aspect values of an image's "aspects" byte array (64-bit bit count,
@@ -288,8 +301,10 @@ TEST(LibraryImageSpirv, DecompressesToAModuleExportingOnlyItsFunctor) {
     ASSERT_NE(fn, m.functions.end());
     EXPECT_TRUE(fn->second.has_body);
     EXPECT_TRUE(m.is_int(fn->second.result_type, 32));
-    ASSERT_EQ(fn->second.param_types.size(), inputs + 1);
-    ASSERT_EQ(fn->second.param_ids.size(), inputs + 1);
+    const std::size_t outputs = functor_outputs(name);
+    ASSERT_TRUE(outputs == 1 || outputs == 2);
+    ASSERT_EQ(fn->second.param_types.size(), inputs + outputs);
+    ASSERT_EQ(fn->second.param_ids.size(), inputs + outputs);
     for (std::uint32_t t : fn->second.param_types) EXPECT_EQ(m.pointer_storage(t), spirv::kStorageGeneric);
     for (std::size_t k = 0; k < inputs; ++k) {
       const auto in_attrs = m.param_attrs.find(fn->second.param_ids[k]);
@@ -297,9 +312,11 @@ TEST(LibraryImageSpirv, DecompressesToAModuleExportingOnlyItsFunctor) {
       EXPECT_TRUE(in_attrs->second.count(kParamNoCapture));
       EXPECT_TRUE(in_attrs->second.count(kParamNoWrite));
     }
-    const auto out_attrs = m.param_attrs.find(fn->second.param_ids[inputs]);
-    ASSERT_NE(out_attrs, m.param_attrs.end());
-    EXPECT_TRUE(out_attrs->second.count(kParamNoCapture));
+    for (std::size_t k = inputs; k < inputs + outputs; ++k) {
+      const auto out_attrs = m.param_attrs.find(fn->second.param_ids[k]);
+      ASSERT_NE(out_attrs, m.param_attrs.end());
+      EXPECT_TRUE(out_attrs->second.count(kParamNoCapture));
+    }
   }
 }
 
@@ -356,10 +373,11 @@ TEST(LibraryImageSpirv, AspectsOfSampleFunctors) {
 
 // The four kernel forms, told apart by the launcher in the kernel's demangled
 // name, with the argument count and mask bytes of "kernel param opt" per
-// number of inputs (1: kind v11, 2: kind v21, 3: kind v31).
+// argument kind (1: kind v11, 2: kind v21, 3: kind v31, 4: kind v12, one
+// input and two outputs, whose launchers are launch2 and kernel2).
 struct kernel_kind {
   const char* launcher;  // part of the demangled kernel name
-  std::vector<unsigned char> mask[3];  // bit count (64-bit LE), then the bits
+  std::vector<unsigned char> mask[4];  // bit count (64-bit LE), then the bits
   std::uint32_t min_version;
 };
 const kernel_kind kKinds[] = {
@@ -377,6 +395,12 @@ const kernel_kind kKinds[] = {
     {"gpu::zanth::usm::strided::launch<",
      {{7, 0, 0, 0, 0, 0, 0, 0, 0x08}, {8, 0, 0, 0, 0, 0, 0, 0, 0x10}, {9, 0, 0, 0, 0, 0, 0, 0, 0x20}},
      0x00010000},
+    // One input, two outputs.
+    {"gpu::zanth::usm::linear::launch2<", {{}, {}, {}, {4, 0, 0, 0, 0, 0, 0, 0, 0x08}}, 0x00010000},
+    {"unroll::usm::linear::kernel2<", {{}, {}, {}, {3, 0, 0, 0, 0, 0, 0, 0, 0x00}}, 0x00010400},
+    {"gpu::zanth::buffer::strided::launch2<", {{}, {}, {}, {20, 0, 0, 0, 0, 0, 0, 0, 0xEE, 0xEE, 0x02}},
+     0x00010000},
+    {"gpu::zanth::usm::strided::launch2<", {{}, {}, {}, {8, 0, 0, 0, 0, 0, 0, 0, 0x10}}, 0x00010000},
 };
 const kernel_kind* kind_of(const std::string& kernel) {
   const std::string d = demangle(kernel);
@@ -390,6 +414,8 @@ std::size_t kernel_inputs(const std::string& kernel) {
   if (d.find("<veld::crux::vm::detail::kinds::v11,") != std::string::npos) return 1;
   if (d.find("<veld::crux::vm::detail::kinds::v21,") != std::string::npos) return 2;
   if (d.find("<veld::crux::vm::detail::kinds::v31,") != std::string::npos) return 3;
+  if (d.find("<veld::crux::vm::detail::kinds::v12,") != std::string::npos) return 4;
+  if (d.find("unroll::usm::linear::kernel2<") != std::string::npos) return 4;
   return 0;
 }
 
@@ -416,8 +442,13 @@ TEST(KernelImageDescriptor, EveryKernelImportsARegisteredFunctorAndRecordsItsArg
     ASSERT_NE(kind, nullptr);
     // The kernel's kind has as many inputs as its functor.
     const std::size_t inputs = kernel_inputs(name);
-    ASSERT_TRUE(inputs >= 1 && inputs <= 3);
-    EXPECT_EQ(inputs, functor_inputs(imported->begin->name));
+    ASSERT_TRUE(inputs >= 1 && inputs <= 4);
+    if (inputs == 4) {
+      EXPECT_EQ(functor_inputs(imported->begin->name), 1u);
+      EXPECT_EQ(functor_outputs(imported->begin->name), 2u);
+    } else {
+      EXPECT_EQ(inputs, functor_inputs(imported->begin->name));
+    }
     const auto& mask = kind->mask[inputs - 1];
     const auto* masks = find_set(*img, images::kKernelParamOpt);
     ASSERT_EQ(set_size(masks), 1u);
@@ -439,11 +470,12 @@ TEST(KernelImageDescriptor, EveryFunctorHasTheKernelsOfItsElementTypes) {
   for (auto* img : library_images()) {
     const std::string f = entry_name(*img);
     SCOPED_TRACE(f);
-    std::multiset<std::string> expected = {kKinds[0].launcher, kKinds[2].launcher, kKinds[3].launcher};
+    const int o = functor_outputs(f) == 2 ? 4 : 0;  // the two-output launchers
+    std::multiset<std::string> expected = {kKinds[o].launcher, kKinds[o + 2].launcher, kKinds[o + 3].launcher};
     const bool complex = f.find("complex") != std::string::npos;
     const bool real_double = demangle(f).find("(double const*") != std::string::npos;
-    if (!complex) expected.insert(kKinds[1].launcher);  // U = 2
-    if (!complex && !real_double) expected.insert(kKinds[1].launcher);  // U = 4
+    if (!complex) expected.insert(kKinds[o + 1].launcher);  // U = 2
+    if (!complex && !real_double) expected.insert(kKinds[o + 1].launcher);  // U = 4
     EXPECT_EQ(kinds[f], expected);
   }
 }
@@ -537,7 +569,7 @@ TEST(KernelImageSpirv, OneEntryPointImportingOnlyItsFunctorAndTheInvocationId) {
     ASSERT_NE(fn, m.functions.end());
     EXPECT_FALSE(fn->second.has_body);
     EXPECT_TRUE(m.is_int(fn->second.result_type, 32));
-    ASSERT_EQ(fn->second.param_types.size(), functor_inputs(functor) + 1);
+    ASSERT_EQ(fn->second.param_types.size(), functor_inputs(functor) + functor_outputs(functor));
     for (std::uint32_t t : fn->second.param_types) EXPECT_EQ(m.pointer_storage(t), spirv::kStorageGeneric);
 
     const auto aspects = aspects_of(*img);

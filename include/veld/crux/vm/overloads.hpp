@@ -85,6 +85,26 @@
 
 #define CRUX_VM_DECLARE_V31(f, T) CRUX_VM_DECLARE_V31_FORMS(f, T, CRUX_VM_NO_EH_DECL)
 #define CRUX_VM_DECLARE_V31_EH(f, T) CRUX_VM_DECLARE_V31_FORMS(f, T, CRUX_VM_EH_DECL(T))
+// The six forms of a one-input, two-output f over the element type T:
+// (y[i], z[i]) = f(a[i]).
+#define CRUX_VM_DECLARE_V12_FORMS(f, T, EH)                                                                 \
+    sycl::event f(sycl::queue& q, std::int64_t n, const T* a, T* y, T* z, CRUX_VM_DEPS_PARAM                \
+                      CRUX_VM_MODE_PARAM EH);                                                               \
+    sycl::event f(sycl::queue& q, std::int64_t n, sycl::buffer<T, 1>& a, sycl::buffer<T, 1>& y,              \
+                  sycl::buffer<T, 1>& z, CRUX_VM_MODE_PARAM EH);                                           \
+    sycl::event f(sycl::queue& q, sycl::span<const T> a, sycl::span<T> y, sycl::span<T> z,                   \
+                  CRUX_VM_DEPS_PARAM CRUX_VM_MODE_PARAM EH);                                               \
+    sycl::event f(sycl::queue& q, const T* a, ::veld::crux::slice sa, T* y, ::veld::crux::slice sy, T* z,    \
+                  ::veld::crux::slice sz, CRUX_VM_DEPS_PARAM CRUX_VM_MODE_PARAM EH);                       \
+    sycl::event f(sycl::queue& q, sycl::buffer<T, 1>& a, ::veld::crux::slice sa, sycl::buffer<T, 1>& y,      \
+                  ::veld::crux::slice sy, sycl::buffer<T, 1>& z, ::veld::crux::slice sz,                   \
+                  CRUX_VM_MODE_PARAM EH);                                                                  \
+    sycl::event f(sycl::queue& q, sycl::span<const T> a, ::veld::crux::slice sa, sycl::span<T> y,            \
+                  ::veld::crux::slice sy, sycl::span<T> z, ::veld::crux::slice sz,                         \
+                  CRUX_VM_DEPS_PARAM CRUX_VM_MODE_PARAM EH);
+
+#define CRUX_VM_DECLARE_V12(f, T) CRUX_VM_DECLARE_V12_FORMS(f, T, CRUX_VM_NO_EH_DECL)
+#define CRUX_VM_DECLARE_V12_EH(f, T) CRUX_VM_DECLARE_V12_FORMS(f, T, CRUX_VM_EH_DECL(T))
 
 // The forms of one type pair spelled alike for every kind (v11, v21) and
 // handler (silent: no error-handler parameter; reporting: the handler last),
@@ -95,4 +115,6 @@
 #define CRUX_VM_DECLARE_v21_reporting(f, Tin, Tout) CRUX_VM_DECLARE_V21_EH(f, Tin)
 #define CRUX_VM_DECLARE_v31_silent(f, Tin, Tout) CRUX_VM_DECLARE_V31(f, Tin)
 #define CRUX_VM_DECLARE_v31_reporting(f, Tin, Tout) CRUX_VM_DECLARE_V31_EH(f, Tin)
+#define CRUX_VM_DECLARE_v12_silent(f, Tin, Tout) CRUX_VM_DECLARE_V12(f, Tin)
+#define CRUX_VM_DECLARE_v12_reporting(f, Tin, Tout) CRUX_VM_DECLARE_V12_EH(f, Tin)
 #define CRUX_VM_DECLARE(kind, handler, f, Tin, Tout) CRUX_VM_DECLARE_##kind##_##handler(f, Tin, Tout)
