@@ -134,6 +134,25 @@ const std::vector<FunctionRow>& function_table() {
 #endif
      {}},
 
+    // The sine-cosine's two outputs, each against its own reference.
+    {"sincos.sin",
+     {"mpfr_sin",
+      [](mpfr_ptr r, mpfr_srcptr x) { mpfr_sin(r, x, MPFR_RNDN); },
+      [](mpfr_ptr re, mpfr_ptr im, mpfr_srcptr x, mpfr_srcptr y) { complex_sin_cos(true, re, im, x, y); },
+      [](double x) { return std::sin(x); }},
+     sin_cos_regions,
+     CRUX_MEASURE_FIRST_OUTPUTS(SINCOS),
+     {}},
+
+    {"sincos.cos",
+     {"mpfr_cos",
+      [](mpfr_ptr r, mpfr_srcptr x) { mpfr_cos(r, x, MPFR_RNDN); },
+      [](mpfr_ptr re, mpfr_ptr im, mpfr_srcptr x, mpfr_srcptr y) { complex_sin_cos(false, re, im, x, y); },
+      [](double x) { return std::cos(x); }},
+     sin_cos_regions,
+     CRUX_MEASURE_SECOND_OUTPUTS(SINCOS),
+     {}},
+
     {"exp",
      {"mpfr_exp",
       [](mpfr_ptr r, mpfr_srcptr x) { mpfr_exp(r, x, MPFR_RNDN); },

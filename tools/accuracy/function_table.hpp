@@ -88,6 +88,14 @@ struct functor_signature<int (*)(const Tin*, const Tin*, const Tin*, Tout*)> {
 template <class Tin, class Tout>
 struct functor_signature<int (*)(const Tin*, const Tin*, const Tin*, Tout*) noexcept>
     : functor_signature<int (*)(const Tin*, const Tin*, const Tin*, Tout*)> {};
+// One input, two outputs: measured one output at a time (make_functor_output).
+template <class T>
+struct functor_signature<int (*)(const T*, T*, T*)> {
+  using In = T;
+  using Out = T;
+};
+template <class T>
+struct functor_signature<int (*)(const T*, T*, T*) noexcept> : functor_signature<int (*)(const T*, T*, T*)> {};
 
 template <class S>
 constexpr int inputs_of() {
@@ -150,6 +158,30 @@ Functor make_operation_functor(const char* name, const char* acc) {
   return f;
 }
 
+// Output K (0 the first, 1 the second) of a two-output functor.
+template <auto F, int K>
+void run_functor_output(const void* in, const void*, void* out, std::size_t n) {
+  using S = functor_signature<decltype(F)>;
+  const auto* a = static_cast<const typename S::In*>(in);
+  auto* y = static_cast<typename S::Out*>(out);
+  for (std::size_t i = 0; i < n; ++i) {
+    typename S::Out other;
+    if constexpr (K == 0) F(a + i, y + i, &other);
+    else F(a + i, &other, y + i);
+  }
+}
+
+template <auto F, int K>
+Functor make_functor_output(const char* name) {
+  using S = functor_signature<decltype(F)>;
+  Functor f = parse_functor_name(name);
+  f.in = letter_of<typename S::In>();
+  f.out = letter_of<typename S::Out>();
+  f.inputs = 1;
+  f.run = &run_functor_output<F, K>;
+  return f;
+}
+
 }  // namespace crux_measure
 
 // The functors of an internal operation's list X(f, t, T, CT), F the
@@ -165,3 +197,13 @@ Functor make_operation_functor(const char* name, const char* acc) {
 // descriptor's kernel list, F the upper-case name: CRUX_MEASURE_FUNCTORS(EXP).
 #define CRUX_MEASURE_FUNCTOR_OF(f, t, acc, feature, ...) CRUX_FUNCTOR(f##_##t##_##acc##_##feature),
 #define CRUX_MEASURE_FUNCTORS(F) {CRUX_VM_##F##_KERNELS(CRUX_MEASURE_FUNCTOR_OF)}
+
+// The first or the second output of every kernel variant of a two-output
+// function: CRUX_MEASURE_FIRST_OUTPUTS(SINCOS), CRUX_MEASURE_SECOND_OUTPUTS(SINCOS).
+#define CRUX_MEASURE_OUTPUT_OF(k, f, t, acc, feature)                                                    \
+  ::crux_measure::make_functor_output<&::veld::crux::vm::detail::gpu::zanth::scalar::f##_##t##_##acc##_##feature, \
+                                      k>(#f "_" #t "_" #acc "_" #feature),
+#define CRUX_MEASURE_FIRST_OUTPUT_OF(f, t, acc, feature, ...) CRUX_MEASURE_OUTPUT_OF(0, f, t, acc, feature)
+#define CRUX_MEASURE_SECOND_OUTPUT_OF(f, t, acc, feature, ...) CRUX_MEASURE_OUTPUT_OF(1, f, t, acc, feature)
+#define CRUX_MEASURE_FIRST_OUTPUTS(F) {CRUX_VM_##F##_KERNELS(CRUX_MEASURE_FIRST_OUTPUT_OF)}
+#define CRUX_MEASURE_SECOND_OUTPUTS(F) {CRUX_VM_##F##_KERNELS(CRUX_MEASURE_SECOND_OUTPUT_OF)}

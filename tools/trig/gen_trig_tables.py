@@ -15,6 +15,8 @@ Tables:
   la_cos_table.inc       512 rows x 4 doubles (T0, T1, T2, T3) of the angles 2pi*j/512
   ep_sincos_table.inc    64 rows x 4 doubles (C0, C1, C2, C3) of the angles pi*j/32
   ep_reduction.inc       70 doubles: constants, then 49 pieces of 4/pi scaled by 2^200
+  sincos_s_la_reduction.inc  256 rows x 3 u32: floor(2^(e-54)/(2pi)) mod 2^96
+  sincos_s_la_table.inc      256 rows x 4 floats (C_lo, S_hi, S_lo, C_hi) of the angles 2pi*j/256
 """
 import os
 import struct
@@ -160,6 +162,46 @@ def ep_reduction():
     return consts + pieces
 
 
+def fbits(x):
+    """32-bit pattern of a float (x already representable)."""
+    return struct.unpack("<I", struct.pack("<f", float(x)))[0]
+
+
+def sincos_s_la_reduction():
+    """Row e: floor(2^(e-54)/(2pi)) mod 2^96 as three words, most significant first."""
+    rows = []
+    for e in range(256):
+        w = int(mpmath.floor(mpmath.ldexp(1, e - 54) / (2 * mp.pi))) % (1 << 96)
+        rows.append(((w >> 64) & 0xFFFFFFFF, (w >> 32) & 0xFFFFFFFF, w & 0xFFFFFFFF))
+    return rows
+
+
+def sincos_s_la_table():
+    """Row j of the angle 2pi*j/256: S_hi = sin rounded to float, S_lo the rest
+    rounded to float; C_hi a power of two with the sign of cos whose exponent is
+    the integer nearest to log2|cos| (halves upward), 0 where cos is 0; C_lo =
+    cos - C_hi rounded to float.  Rows in the order (C_lo, S_hi, S_lo, C_hi)."""
+    rows = []
+    for j in range(256):
+        phi = 2 * mp.pi * j / 256
+        if j % 64 == 0:
+            # The exact values: the quarter turns.
+            s, c = [(0, 1), (1, 0), (0, -1), (-1, 0)][j // 64]
+            s, c = mpf(s), mpf(c)
+        else:
+            s, c = mpmath.sin(phi), mpmath.cos(phi)
+        s_hi = rn(s, 24)
+        s_lo = rn(s - s_hi, 24)
+        if c == 0:
+            c_hi = mpf(0)
+        else:
+            k = int(mpmath.floor(mpmath.log(abs(c), 2) + mpf(1) / 2))
+            c_hi = mpmath.ldexp(1 if c > 0 else -1, k)
+        c_lo = rn(c - c_hi, 24)
+        rows.append((fbits(c_lo), fbits(s_hi), fbits(s_lo), fbits(c_hi)))
+    return rows
+
+
 def write(path, body):
     with open(path, "w") as f:
         f.write(HEADER + body)
@@ -184,6 +226,13 @@ def main():
                   f"0x{ep[4 * j + 3]:016X}ull}},  // j = {j}\n" for j in range(64)))
     write(os.path.join(out, "ep_reduction.inc"),
           fmt_u64(ep_reduction(), comments=[f"element {i}" for i in range(70)]))
+    red = sincos_s_la_reduction()
+    write(os.path.join(out, "sincos_s_la_reduction.inc"),
+          "".join(f"    {{0x{a:08X}u, 0x{b:08X}u, 0x{c:08X}u}},  // e = {e}\n" for e, (a, b, c) in enumerate(red)))
+    tab = sincos_s_la_table()
+    write(os.path.join(out, "sincos_s_la_table.inc"),
+          "".join(f"    {{0x{a:08X}u, 0x{b:08X}u, 0x{c:08X}u, 0x{d:08X}u}},  // j = {j}\n"
+                  for j, (a, b, c, d) in enumerate(tab)))
 
 
 if __name__ == "__main__":

@@ -254,6 +254,24 @@ CRUX_CORE_V21_FUNCTIONS(CRUX_CORE_DECLARE_V21)
 #undef CRUX_CORE_DECLARE_V21
 #undef CRUX_CORE_DECLARE_V21_TYPED
 
+/* One input, two outputs, all of type T (float, double):
+ *   vm<t><Function>_64 (n, a, y, z, mode):                    y[k], z[k] = F(a[k])
+ *   vm<t><Function>I_64(n, a, inca, y, incy, z, incz, mode):  y[k*incy], z[k*incz] = F(a[k*inca])
+ * The context carries the second result at byte 32. */
+#define CRUX_CORE_V12_FUNCTIONS(X)                   \
+  X(SinCos)
+
+#define CRUX_CORE_DECLARE_V12_TYPED(t, F, T)                                                                 \
+  CRUX_CORE_API void vm##t##F##_64(long long n, const T* a, T* y, T* z, long long mode);                     \
+  CRUX_CORE_API void vm##t##F##I_64(long long n, const T* a, long long inca, T* y, long long incy, T* z,     \
+                                    long long incz, long long mode);
+#define CRUX_CORE_DECLARE_V12(F)            \
+  CRUX_CORE_DECLARE_V12_TYPED(s, F, float)  \
+  CRUX_CORE_DECLARE_V12_TYPED(d, F, double)
+CRUX_CORE_V12_FUNCTIONS(CRUX_CORE_DECLARE_V12)
+#undef CRUX_CORE_DECLARE_V12
+#undef CRUX_CORE_DECLARE_V12_TYPED
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

@@ -13,6 +13,11 @@
 //   __dcos_ep_CoutTab (= __dsin_ep_CoutTab,      64 rows (C0, C1, C2, C3) of pi*j/32; the
 //                      __hsin_ha_CoutTab rows)   trailing constants are used as constants
 //   __dcos_ep_ReductionTab (= dsin, hsin)        70 doubles: constants, 49 pieces of 4/pi
+//   internal_ssincos_la_reduction_data           256 x 3 words: floor(2^(e-54)/(2pi)) mod 2^96
+//   internal_ssincos_la_data (table part)        256 rows (C_lo, S_hi, S_lo, C_hi) of 2pi*j/256
+//
+// The sine-cosine's float ep/ha reduction reads kInv2PiWordsF32 and its double
+// reduction kInv2PiWordsHa (the same words).
 //
 // Everything has internal linkage: each translation unit that includes this
 // header (each functor source, and so each device image) holds its own copy.
@@ -60,6 +65,23 @@ constexpr QuadRow kEpSinCosTable[64] = {
 // Reduction constants and, from element 21 on, the 49 pieces of 4/pi * 2^200.
 constexpr uint64_t kEpReduction[70] = {
 #include "functions/trig/tables/ep_reduction.inc"
+};
+
+// Row e: floor(2^(e-54)/(2pi)) mod 2^96, most significant word first.
+struct SincosLaReductionRow {
+  uint32_t w0, w1, w2;
+};
+constexpr SincosLaReductionRow kSincosLaReduction[256] = {
+#include "functions/trig/tables/sincos_s_la_reduction.inc"
+};
+
+// Row j of the angle 2pi*j/256 as float bit patterns: cos = C_lo + C_hi,
+// sin = S_hi + S_lo; C_hi a power of two (0 where the cosine is 0).
+struct SincosLaRow {
+  uint32_t c_lo, s_hi, s_lo, c_hi;
+};
+constexpr SincosLaRow kSincosLaTable[256] = {
+#include "functions/trig/tables/sincos_s_la_table.inc"
 };
 
 }  // namespace
