@@ -220,7 +220,7 @@ int specials() {
     }
   }
   for (uint32_t b = 0; b <= 0xFFFF; ++b) {
-    const sycl::half x = sycl::bit_cast<sycl::half>(static_cast<uint16_t>(b));
+    const sycl::half x = impl::f16_from_bits(static_cast<uint16_t>(b));
     sycl::half s, c;
     for (auto f : {impl::sincos_h_ep_gen_body, impl::sincos_h_la_gen_body, impl::sincos_h_ha_gen_body}) {
       f(&x, &s, &c);
