@@ -159,12 +159,6 @@ CRUX_SCALAR_PER_ISA int per_isa(Args... args) {
   return Body(args...);
 }
 
-// Body(in, y, z) of a two-output functor, built per instruction set alike.
-template <auto Body, class In, class Out>
-CRUX_SCALAR_PER_ISA int per_isa2(const In* in, Out* y, Out* z) {
-  return Body(in, y, z);
-}
-
 }  // namespace impl
 }  // namespace veld::crux::vm::detail::gpu::zanth::scalar
 
@@ -180,6 +174,8 @@ CRUX_SCALAR_PER_ISA int per_isa2(const In* in, Out* y, Out* z) {
 #define CRUX_SCALAR_ARGS_v21 (a, b, y)
 #define CRUX_SCALAR_PARAMS_v31(Tin, Tout) (const Tin* a, const Tin* b, const Tin* c, Tout* y)
 #define CRUX_SCALAR_ARGS_v31 (a, b, c, y)
+#define CRUX_SCALAR_PARAMS_v12(Tin, Tout) (const Tin* a, Tout* y, Tout* z)
+#define CRUX_SCALAR_ARGS_v12 (a, y, z)
 #define CRUX_SCALAR_DECLARE_FUNCTOR(kind, variant, Tin, Tout) int variant CRUX_SCALAR_PARAMS_##kind(Tin, Tout);
 #define CRUX_SCALAR_DEFINE_FUNCTOR(kind, variant, Tin, Tout)      \
   int variant CRUX_SCALAR_PARAMS_##kind(Tin, Tout) {              \

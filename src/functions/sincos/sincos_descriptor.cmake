@@ -18,7 +18,4 @@ crux_function(sincos
     h:ep:gen h:la:gen h:ha:gen
     s:ep:gen s:ep:nofp64 s:la:gen s:la:nofp64 s:ha:fp64only
     d:ep:gen d:la:gen d:ha:gen
-  SCALAR
-    scalar/sincos_h.cpp
-    scalar/sincos_s.cpp
-    scalar/sincos_d.cpp)
+  SCALAR scalar/sincos_bodies.hpp)
