@@ -17,6 +17,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -30,6 +32,7 @@
 #include "core/global_state.hpp"
 #include "core/words.hpp"
 #include "gpu/functor.hpp"
+#include "gpu/host_chunk.hpp"
 #include "gpu/launchers.hpp"
 #include "gpu/scalar_error_handler.hpp"
 #include "gpu/status_word.hpp"
@@ -73,6 +76,36 @@ inline void strided_item2(const Tin* a, const strider<1, 2>& s, Tout* y, Tout* z
     }
 }
 
+// The host runtime's chunk loop of the two-output linear kernels: work items
+// [lo, hi) as two-pass blocks over the tag's body (statuses dropped, as the
+// kernels drop them).  A block whose outputs overlap its input (in place) is
+// computed into local blocks first.
+template <has_body F, typename Tin, typename Tout>
+__attribute__((always_inline)) inline void host_chunk2(const Tin* in, Tout* y, Tout* z, std::size_t lo,
+                                                       std::size_t hi) {
+    namespace scalar = ::veld::crux::vm::detail::gpu::zanth::scalar::impl;
+    constexpr std::size_t kBlock = static_cast<std::size_t>(scalar::kTwoPassBlock);
+    auto apart = [](const void* p, std::size_t pn, const void* q, std::size_t qn) {
+        const auto p0 = reinterpret_cast<std::uintptr_t>(p), q0 = reinterpret_cast<std::uintptr_t>(q);
+        return p0 + pn <= q0 || q0 + qn <= p0;
+    };
+    for (std::size_t k = lo; k < hi; k += kBlock) {
+        const std::size_t len = hi - k < kBlock ? hi - k : kBlock;
+        const Tin* a = in + k;
+        Tout* ys = y + k;
+        Tout* zs = z + k;
+        const std::size_t ab = len * sizeof(Tin), ob = len * sizeof(Tout);
+        if (apart(ys, ob, a, ab) && apart(zs, ob, a, ab) && apart(ys, ob, zs, ob)) {
+            (void)scalar::two_pass2<F::body>(a, ys, zs, static_cast<std::int64_t>(len));
+        } else {
+            Tout yb[kBlock], zb[kBlock];
+            (void)scalar::two_pass2<F::body>(a, yb, zb, static_cast<std::int64_t>(len));
+            std::memcpy(static_cast<void*>(ys), yb, ob);
+            std::memcpy(static_cast<void*>(zs), zb, ob);
+        }
+    }
+}
+
 } // namespace gpu::zanth
 
 namespace unroll::usm::linear {
@@ -88,6 +121,13 @@ struct kernel2 {
 
     kernel2(const Tin* a_, Tout* y_, Tout* z_) : a(a_), y(y_), z(z_) {}
 
+    // On the host runtime: work items [b, e) as two-pass blocks.
+    __attribute__((always_inline)) void crux_host_chunk(std::size_t b, std::size_t e) const
+        requires(gpu::zanth::has_body<F>)
+    {
+        gpu::zanth::host_chunk2<F>(a, y, z, b * U, e * U);
+    }
+
     void operator()(sycl::id<1> id) const {
         const std::size_t base = id[0] * U;
         Tin x[U];
@@ -101,6 +141,24 @@ struct kernel2 {
 
 template <typename Tin, typename Tout, int U, typename F>
 using v12 = kernel2<Tin, Tout, U, F>;
+
+// Fast-path kernel of one element per work item.
+template <typename Tin, typename Tout, typename F>
+struct plain_kernel2 {
+    const Tin* a;
+    Tout* y;
+    Tout* z;
+
+    plain_kernel2(const Tin* a_, Tout* y_, Tout* z_) : a(a_), y(y_), z(z_) {}
+
+    void operator()(sycl::id<1> i) const { gpu::zanth::plain_item2<F>(a, y, z, i[0]); }
+
+    __attribute__((always_inline)) void crux_host_chunk(std::size_t b, std::size_t e) const
+        requires(gpu::zanth::has_body<F>)
+    {
+        gpu::zanth::host_chunk2<F>(a, y, z, b, e);
+    }
+};
 
 } // namespace unroll::usm::linear
 
@@ -213,10 +271,8 @@ sycl::event launch2(const input::typed_vxx<Tin, Tout>& record, TuningInfo tuning
             cgh.parallel_for(sycl::range<1>(n / 2), unroll::usm::linear::kernel2<Tin, Tout, 2, F>(a, y, z));
             return;
         }
-        cgh.parallel_for(sycl::range<1>(n), [a, y, z, tag](sycl::id<1> id) {
-            (void)tag;
-            plain_item2<F>(a, y, z, id[0]);
-        });
+        (void)tag;
+        cgh.parallel_for(sycl::range<1>(n), unroll::usm::linear::plain_kernel2<Tin, Tout, F>(a, y, z));
     });
     staged.launched(e);
     staged.finish();

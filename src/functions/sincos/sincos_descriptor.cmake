@@ -18,4 +18,7 @@ crux_function(sincos
     h:ep:gen h:la:gen h:ha:gen
     s:ep:gen s:ep:nofp64 s:la:gen s:la:nofp64 s:ha:fp64only
     d:ep:gen d:la:gen d:ha:gen
+  # The kernel loops inline the bodies; without trapping math the compiler
+  # may if-convert their selects (no result changes).
+  KERNEL_OPTIONS -fno-trapping-math
   SCALAR scalar/sincos_bodies.hpp)
