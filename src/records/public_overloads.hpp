@@ -355,6 +355,8 @@ sycl::event v12_span_slice(const char* fname, dispatcher fn, sycl::queue& q, syc
         return CRUX_VM_V31_OV::span_slice<CRUX_VM_V31_KIND, T, T>(#f, &::veld::crux::vm::detail::f, q,        \
                                                                   {a, b, c}, {sa, sb, sc}, y, sy, deps, mode, \
                                                                   EH_ARG);                                   \
+    }
+
 // Definitions of the six forms declared by CRUX_VM_DECLARE_V12 (one input a,
 // two outputs y and z of one element type T); used inside namespace
 // veld::crux::vm.
