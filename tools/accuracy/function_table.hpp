@@ -160,7 +160,7 @@ Functor make_operation_functor(const char* name, const char* acc) {
 
 // Output K (0 the first, 1 the second) of a two-output functor.
 template <auto F, int K>
-void run_functor_output(const void* in, const void*, void* out, std::size_t n) {
+void run_functor_output(const void* in, const void*, const void*, void* out, std::size_t n) {
   using S = functor_signature<decltype(F)>;
   const auto* a = static_cast<const typename S::In*>(in);
   auto* y = static_cast<typename S::Out*>(out);
