@@ -18,7 +18,7 @@
 
 #include "core/global_state.hpp"
 #include "openmp/c_entries.hpp"
-#include "../../vm/common/omp_entries.hpp"
+#include "common/omp_entries.hpp"
 
 extern "C" {
 void crux_vm_vsabs_omp_offload_lp64(std::int32_t n, const float* a, float* r, void* interop);

@@ -18,8 +18,8 @@
 #include "contract_functions.hpp"
 #include "records/kinds.hpp"
 
-#include "../../vm/common/emulated_devices.hpp"
-#include "../ln/ln_test_util.hpp"
+#include "common/emulated_devices.hpp"
+#include "common/element_arguments.hpp"
 
 namespace contract {
 
@@ -88,6 +88,11 @@ void expect_same_bits(const std::vector<T>& got, const std::vector<T>& want, con
     }
 }
 
+// Functions whose kernels give their functors' NaNs exactly, also where an
+// element's arguments hold several NaN parts: the contract compares their
+// kernel results bit for bit everywhere.
+inline bool exact_nans(const std::string& f) { return f == "exp" || f == "ln"; }
+
 // Where the arguments of an element hold two or more NaN parts.
 template <typename T, std::size_t NI>
 std::vector<bool> several_nans(const std::array<std::vector<T>, NI>& args) {
@@ -104,7 +109,7 @@ std::vector<bool> several_nans(const std::array<std::vector<T>, NI>& args) {
 template <typename T, int NI>
 std::array<std::vector<T>, NI> arguments(std::size_t count, unsigned seed) {
     std::array<std::vector<T>, NI> a;
-    for (int i = 0; i < NI; ++i) a[i] = ln_test::args_of<T>::get(count, seed + 7u * unsigned(i));
+    for (int i = 0; i < NI; ++i) a[i] = vm_test::args_of<T>::get(count, seed + 7u * unsigned(i));
     return a;
 }
 

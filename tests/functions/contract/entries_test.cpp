@@ -1,12 +1,14 @@
 // Every OpenMP offload C entry of every classic letter is exported and
 // computes what the public overloads compute on the same queue (all four
 // forms, both integer models, the four spellings); every type pair of the
-// public overloads rejects bad arguments with its message, or records 0x100
-// in the queue's word when asked to stay quiet.
+// public overloads rejects bad arguments with its message (a negative count,
+// a null pointer, a slice beyond a span, a buffer shorter than the count),
+// or records 0x100 in the queue's word when asked to stay quiet, on a CPU
+// queue and on a GPU queue alike.
 #include <dlfcn.h>
 
-#include "../../vm/common/message_of.hpp"
-#include "../../vm/common/omp_entries.hpp"
+#include "common/message_of.hpp"
+#include "common/omp_entries.hpp"
 #include "contract.hpp"
 
 namespace {
@@ -195,8 +197,7 @@ TEST(FunctionContract, EveryCEntryIsExportedAndComputes) { CRUX_CONTRACT_FUNCTIO
 // ---- bad arguments ------------------------------------------------------------
 
 template <int NI, typename Tin, typename Tout, typename Api>
-void check_bad_arguments(const std::string& f, Api api) {
-    sycl::queue q = vm_test::cpu_queue();
+void check_bad_arguments(const std::string& f, Api api, sycl::queue q) {
     std::vector<Tin> a(4, Tin{}), b(4, Tin{}), c(4, Tin{});
     std::vector<Tout> y(4);
     const std::string prefix = "veld::crux::vm::" + f + ": invalid argument: ";
@@ -229,21 +230,32 @@ void check_bad_arguments(const std::string& f, Api api) {
               prefix + "null pointer in arguments");
     EXPECT_EQ(vm_test::message_of([&] { spans(5, mode::not_defined).wait(); }),
               prefix + "insufficient length of arguments");
+    if constexpr (NI <= 2) {
+        sycl::buffer<Tin, 1> ba(a.data(), sycl::range<1>(4)), bb(b.data(), sycl::range<1>(4));
+        sycl::buffer<Tout, 1> by(y.data(), sycl::range<1>(3));
+        EXPECT_EQ(vm_test::message_of([&] {
+                      if constexpr (NI == 1) api(q, 4, ba, by).wait();
+                      else api(q, 4, ba, bb, by).wait();
+                  }),
+                  prefix + "insufficient length of arguments");
+    }
     vm::clear_status(q);
     EXPECT_EQ(vm_test::message_of([&] { usm(-1, a.data(), mode::badarg_quiet).wait(); }), "<no exception>");
     EXPECT_EQ(vm::get_status(q), status(0x100));
     vm::clear_status(q);
 }
 
-#define CONTRACT_BAD_V11(f, t, Tin, Tout) \
-    {                                      \
-        SCOPED_TRACE(#f " " #t);           \
-        check_bad_arguments<1, Tin, Tout>(#f, CONTRACT_API(f)); \
+#define CONTRACT_BAD_V11(f, t, Tin, Tout)                                                    \
+    {                                                                                         \
+        SCOPED_TRACE(#f " " #t);                                                              \
+        check_bad_arguments<1, Tin, Tout>(#f, CONTRACT_API(f), vm_test::cpu_queue());         \
+        check_bad_arguments<1, Tin, Tout>(#f, CONTRACT_API(f), vm_test::pyxis_queue());       \
     }
-#define CONTRACT_BAD_V21(f, t, Tin, Tout) \
-    {                                      \
-        SCOPED_TRACE(#f " " #t);           \
-        check_bad_arguments<2, Tin, Tout>(#f, CONTRACT_API(f)); \
+#define CONTRACT_BAD_V21(f, t, Tin, Tout)                                                    \
+    {                                                                                         \
+        SCOPED_TRACE(#f " " #t);                                                              \
+        check_bad_arguments<2, Tin, Tout>(#f, CONTRACT_API(f), vm_test::cpu_queue());         \
+        check_bad_arguments<2, Tin, Tout>(#f, CONTRACT_API(f), vm_test::pyxis_queue());       \
     }
 #define CONTRACT_BAD_v11_ CONTRACT_BAD_V11
 #define CONTRACT_BAD_v21_ CONTRACT_BAD_V21
@@ -261,7 +273,7 @@ TEST(FunctionContract, BadArgumentsGetTheirMessages) { CRUX_CONTRACT_FUNCTIONS(C
 #define CONTRACT_OPERATION_BAD(f, t, T, CT)                                                         \
     {                                                                                               \
         SCOPED_TRACE(#f " " #t);                                                                    \
-        check_bad_arguments<3, T, T>(#f, [](auto&&... a) { return detail::f(std::forward<decltype(a)>(a)...); }); \
+        check_bad_arguments<3, T, T>(#f, [](auto&&... a) { return detail::f(std::forward<decltype(a)>(a)...); }, vm_test::cpu_queue()); \
     }
 #define CONTRACT_OPERATION_BAD_OF(f, F, kind) CRUX_VM_##F##_OPS(CONTRACT_OPERATION_BAD)
 

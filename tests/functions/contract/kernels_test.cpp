@@ -6,9 +6,12 @@
 // global status report ORs the statuses into the queue's word.  The host
 // path of every classic letter and accuracy gives the bits of the first
 // kernel variant of that letter and accuracy (a classic letter without
-// kernel variants has no functor to compare with).
+// kernel variants has no functor to compare with).  Every GPU entry rejects
+// a record of other element types and a buffer record without its output.
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <stdexcept>
 
 #include "contract.hpp"
 #include "gpu/scalar_error_handler.hpp"
@@ -48,7 +51,7 @@ void check_kernel(const std::string& name, entry_fn entry, Call call, unsigned s
     const std::string f = name.substr(0, name.find('_'));
     const auto args = arguments<Tin, NI>(kCount, seed);
     const expected<Tout> want = run_functor<Tin, Tout, NI>(call, args);
-    const std::vector<bool> free_nan = several_nans(args);
+    const std::vector<bool> free_nan = exact_nans(f) ? std::vector<bool>{} : several_nans(args);
     std::vector<status> want_st(kCount, status(0x40));
     std::uint32_t all = 0, mask = 0;
     for (std::size_t i = 0; i < kCount; ++i) {
@@ -249,6 +252,55 @@ TEST(FunctionContract, EveryGpuLauncherGivesTheFunctorsBits) {
     unsigned seed = 1;
     CRUX_CONTRACT_FUNCTIONS(CONTRACT_KERNELS_OF)
 }
+
+// A record of other element types: the kind's message; a buffer record
+// whose output buffer is missing: the record's index message.
+template <int NI, typename Tin, typename Tout>
+void check_foreign_records(const std::string& name, entry_fn entry) {
+    SCOPED_TRACE(name);
+    using K = kind_of<NI>;
+    const std::string f = name.substr(0, name.find('_'));
+    sycl::queue q = vm_test::pyxis_queue();
+    using Other = std::conditional_t<std::is_same_v<Tin, double>, float, double>;
+    typename K::template usm_linear<Other, Other> wrong;
+    wrong.set_common(f, q, 1, {}, mode::not_defined);
+    try {
+        entry(wrong, detail::TuningInfo{4});
+        ADD_FAILURE() << "no exception for a record of other types";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  std::string("vm::detail::gpu::zanth::") + K::name + " function was called with incorrect argument types");
+    }
+
+    std::vector<Tin> v(2, Tin{});
+    std::vector<std::unique_ptr<sycl::buffer<Tin, 1>>> ab;
+    typename K::template buffer_linear<Tin, Tout> brec;
+    brec.set_common(f, q, 2, mode::not_defined);
+    brec.set_eh(detail::error_handler<Tout>{});
+    for (int k = 0; k < NI; ++k) {
+        ab.push_back(std::make_unique<sycl::buffer<Tin, 1>>(v.data(), sycl::range<1>(2)));
+        brec.set_in(*ab.back());
+    }
+    try {
+        entry(brec, detail::TuningInfo{1});
+        ADD_FAILURE() << "no exception for a missing output buffer";
+    } catch (const std::logic_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Novax::vm::detail::input::" + f + ": buffer: index of output is too large");
+    }
+}
+
+template <typename Fn>
+void check_foreign_records_of(const std::string& name, entry_fn entry, Fn) {
+    using types = functor_types<Fn>;
+    check_foreign_records<inputs_of(Fn{}), typename types::in, typename types::out>(name, entry);
+}
+
+#define CONTRACT_FOREIGN(f, t, acc, feature, bits)                                                              \
+    check_foreign_records_of(#f "_" #t "_" #acc "_" #feature, &detail::gpu::zanth::f##_##t##_##acc##_##feature, \
+                             &detail::gpu::zanth::scalar::f##_##t##_##acc##_##feature);
+#define CONTRACT_FOREIGN_OF(f, F, kind) CRUX_VM_##F##_KERNELS(CONTRACT_FOREIGN)
+
+TEST(FunctionContract, GpuEntriesRejectForeignRecords) { CRUX_CONTRACT_FUNCTIONS(CONTRACT_FOREIGN_OF) }
 
 // ---- host path ------------------------------------------------------------
 

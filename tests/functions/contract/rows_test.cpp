@@ -2,6 +2,9 @@
 // twelve host rows of the classic letters (precision | classic | cpu |
 // accuracy) and one row per kernel variant (precision | feature | gpu |
 // accuracy), and nothing else; likewise the rows of the internal operations.
+// Every key has the numeric value of the dispatch word (e.g. 0x400008011 for
+// float ep on the host path, 0x800000421 for double ep nolut), and the table
+// is one object.
 #include "contract.hpp"
 
 namespace {
@@ -21,8 +24,22 @@ flags feature_flags(const std::string& feature) {
     return flags::none;
 }
 
-void expect_row(const detail::dispatch_table& table, flags key, detail::impl_fn fn, std::size_t& rows) {
+// The numeric key of a row, written out: precision letter, path
+// (0x8010 classic on the host, 0x20 a kernel), feature, accuracy.
+std::uint64_t numeric_key(const std::string& t, std::uint64_t path, const std::string& feature, const std::string& acc) {
+    const std::uint64_t precision = t == "h" ? 0x100000000 : t == "s" ? 0x400000000 : t == "d" ? 0x800000000
+                                    : t == "c" ? 0x1000000000 : 0x1800000000;
+    const std::uint64_t bits = feature == "" ? 0 : feature == "gen" ? 0x100 : feature == "nofp64" ? 0x200
+                               : feature == "nolut" ? 0x400 : feature == "fp64only" ? 0x800
+                               : feature == "gen_fp32cast" ? 0x1100 : 0xDEAD;
+    return precision | path | bits | (acc == "ep" ? 1 : acc == "la" ? 2 : 4);
+}
+
+// `numeric`: the key's value written out, where the caller has it.
+void expect_row(const detail::dispatch_table& table, flags key, detail::impl_fn fn, std::size_t& rows,
+                std::uint64_t numeric = ~0ull) {
     ++rows;
+    if (numeric != ~0ull) EXPECT_EQ(std::uint64_t(key), numeric) << std::hex << "key " << std::uint64_t(key);
     const auto it = table.find(key);
     ASSERT_NE(it, table.end()) << "no row " << std::hex << std::uint64_t(key);
     const auto* target = it->second.target<detail::impl_fn>();
@@ -30,16 +47,14 @@ void expect_row(const detail::dispatch_table& table, flags key, detail::impl_fn 
     EXPECT_EQ(*target, fn) << "row " << std::hex << std::uint64_t(key);
 }
 
-#define CONTRACT_HOST_ROWS(f, t, Tin, Tout, CTin, CTout, lin, inc)                                            \
-    expect_row(table, flags::t | flags::classic | flags::cpu | flags::ep, &detail::cpu::zanth::f##_##t##_ep_classic, \
-               rows);                                                                                          \
-    expect_row(table, flags::t | flags::classic | flags::cpu | flags::la, &detail::cpu::zanth::f##_##t##_la_classic, \
-               rows);                                                                                          \
-    expect_row(table, flags::t | flags::classic | flags::cpu | flags::ha, &detail::cpu::zanth::f##_##t##_ha_classic, \
-               rows);
+#define CONTRACT_HOST_ROW(f, t, acc)                                                             \
+    expect_row(table, flags::t | flags::classic | flags::cpu | flags::acc,                      \
+               &detail::cpu::zanth::f##_##t##_##acc##_classic, rows, numeric_key(#t, 0x8010, "", #acc));
+#define CONTRACT_HOST_ROWS(f, t, Tin, Tout, CTin, CTout, lin, inc) \
+    CONTRACT_HOST_ROW(f, t, ep) CONTRACT_HOST_ROW(f, t, la) CONTRACT_HOST_ROW(f, t, ha)
 #define CONTRACT_KERNEL_ROW(f, t, acc, feature, bits)                                      \
     expect_row(table, flags::t | feature_flags(#feature) | flags::gpu | flags::acc,         \
-               &detail::gpu::zanth::f##_##t##_##acc##_##feature, rows);
+               &detail::gpu::zanth::f##_##t##_##acc##_##feature, rows, numeric_key(#t, 0x20, #feature, #acc));
 #define CONTRACT_ROWS_OF(f, F, kind)                                                        \
     {                                                                                       \
         SCOPED_TRACE(#f);                                                                   \
@@ -47,6 +62,7 @@ void expect_row(const detail::dispatch_table& table, flags key, detail::impl_fn 
         std::size_t rows = 0;                                                               \
         CRUX_VM_##F##_CLASSIC(CONTRACT_HOST_ROWS) CRUX_VM_##F##_KERNELS(CONTRACT_KERNEL_ROW) \
         EXPECT_EQ(table.size(), rows);                                                      \
+        EXPECT_EQ(&detail::f##_dispatch_table(), &table);                                   \
     }
 
 TEST(FunctionContract, EveryDispatchRowBinds) { CRUX_CONTRACT_FUNCTIONS(CONTRACT_ROWS_OF) }

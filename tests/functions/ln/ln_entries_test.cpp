@@ -1,4 +1,5 @@
-// The entry side of ln: its dispatch table and the engine's choice from it,
+// The entry side of ln (its table rows, C entries, foreign records and the
+// kernels of every variant are the function contract's): the engine's choice,
 // the GPU entries with statuses, fix-up and the global status report, the
 // host classic path of ln and exp on CPU queues (all four classic types,
 // statuses reaching the error handler), and the OpenMP C entries.
@@ -21,8 +22,9 @@
 #include "functions/exp/scalar/exp_scalar.hpp"
 #include "functions/ln/ln.hpp"
 #include "functions/ln/scalar/ln_scalar.hpp"
-#include "ln_test_util.hpp"
-#include "../../vm/common/omp_entries.hpp"
+#include "common/element_arguments.hpp"
+#include "common/selection.hpp"
+#include "common/omp_entries.hpp"
 
 extern "C" {
 void crux_vm_vsln_omp_offload_lp64(std::int32_t n, const float* a, float* y, void* interop);
@@ -44,61 +46,12 @@ using entry_fn = sycl::event (*)(const detail::input::vxx&, detail::TuningInfo);
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-// ---- the table ---------------------------------------------------------------
-
-TEST(LnTable, ThirtyTwoKeysWithTheirEntries) {
-    namespace cpu = detail::cpu::zanth;
-    namespace gpu = detail::gpu::zanth;
-    struct row {
-        std::uint64_t key;
-        entry_fn f;
-    };
-    const row rows[] = {
-        {0x400008011, &cpu::ln_s_ep_classic},  {0x400008012, &cpu::ln_s_la_classic},
-        {0x400008014, &cpu::ln_s_ha_classic},  {0x800008011, &cpu::ln_d_ep_classic},
-        {0x800008012, &cpu::ln_d_la_classic},  {0x800008014, &cpu::ln_d_ha_classic},
-        {0x1000008011, &cpu::ln_c_ep_classic}, {0x1000008012, &cpu::ln_c_la_classic},
-        {0x1000008014, &cpu::ln_c_ha_classic}, {0x1800008011, &cpu::ln_z_ep_classic},
-        {0x1800008012, &cpu::ln_z_la_classic}, {0x1800008014, &cpu::ln_z_ha_classic},
-        {0x100000121, &gpu::ln_h_ep_gen},      {0x100000122, &gpu::ln_h_la_gen},
-        {0x100000124, &gpu::ln_h_ha_gen},      {0x400000121, &gpu::ln_s_ep_gen},
-        {0x400000221, &gpu::ln_s_ep_nofp64},   {0x400000122, &gpu::ln_s_la_gen},
-        {0x400000222, &gpu::ln_s_la_nofp64},   {0x400000124, &gpu::ln_s_ha_gen},
-        {0x400000224, &gpu::ln_s_ha_nofp64},   {0x800000121, &gpu::ln_d_ep_gen},
-        {0x800000421, &gpu::ln_d_ep_nolut},    {0x800000122, &gpu::ln_d_la_gen},
-        {0x800000422, &gpu::ln_d_la_nolut},    {0x800000124, &gpu::ln_d_ha_gen},
-        {0x1000000121, &gpu::ln_c_ep_gen},     {0x1000000122, &gpu::ln_c_la_gen},
-        {0x1000000124, &gpu::ln_c_ha_gen},     {0x1800000121, &gpu::ln_z_ep_gen},
-        {0x1800000122, &gpu::ln_z_la_gen},     {0x1800000424, &gpu::ln_z_ha_nolut},
-    };
-    const detail::dispatch_table& t = detail::ln_dispatch_table();
-    EXPECT_EQ(t.size(), 32u);
-    for (const row& r : rows) {
-        auto it = t.find(flags(r.key));
-        ASSERT_NE(it, t.end()) << std::hex << r.key;
-        ASSERT_NE(it->second.target<entry_fn>(), nullptr);
-        EXPECT_EQ(*it->second.target<entry_fn>(), r.f) << std::hex << r.key;
-    }
-    EXPECT_EQ(&detail::ln_dispatch_table(), &t);
-}
-
-// The key the engine runs for a ln record of `precision` on q's device.
-std::uint64_t key_for(sycl::queue& q, std::uint64_t precision, mode m) {
-    return std::uint64_t(detail::select_key(flags(precision), detail::get_xpu_arch_flags(&q),
-                                            detail::merge_mode(mode(detail::kDefaultMode), m), "ln",
-                                            detail::ln_dispatch_table()));
-}
+// ---- the engine's choice ---------------------------------------------------------------
 
 TEST(LnSelection, ByDeviceTypeAndAccuracy) {
-    sycl::queue pyxis = ln_test::pyxis_queue(), carina = ln_test::carina_queue(), cpu = ln_test::cpu_queue();
-    const std::uint64_t h = 0x100000000, s = 0x400000000, d = 0x800000000, c = 0x1000000000, z = 0x1800000000;
-    struct row {
-        sycl::queue* q;
-        std::uint64_t precision;
-        mode m;
-        std::uint64_t key;
-    };
-    const row rows[] = {
+    sycl::queue pyxis = vm_test::pyxis_queue(), carina = vm_test::carina_queue(), cpu = vm_test::cpu_queue();
+    using namespace vm_test::precision;
+    vm_test::expect_selections("ln", detail::ln_dispatch_table(), {
         // GPU with double support: nolut before gen; no nofp64 candidate.
         {&pyxis, d, mode::ep, d | 0x421},        {&pyxis, d, mode::la, d | 0x422},
         {&pyxis, d, mode::ha, d | 0x124},        {&pyxis, s, mode::la, s | 0x122},
@@ -115,16 +68,13 @@ TEST(LnSelection, ByDeviceTypeAndAccuracy) {
         {&cpu, h, mode::ha | mode::slice_cyclic, h | 0x124},
         // No host fallback: nothing on the carina GPU for complex double.
         {&carina, z, mode::ep | mode::fallback_none, 0},
-    };
-    for (const row& r : rows)
-        EXPECT_EQ(key_for(*r.q, r.precision, r.m), r.key)
-            << std::hex << "precision " << r.precision << " mode " << static_cast<std::uint32_t>(r.m);
+    });
 }
 
 // ---- GPU entries -----------------------------------------------------------------
 
 struct LnGpu : ::testing::Test {
-    sycl::queue q = ln_test::pyxis_queue();
+    sycl::queue q = vm_test::pyxis_queue();
     void SetUp() override { vm::clear_status(q); }
 };
 
@@ -137,8 +87,8 @@ TEST_F(LnGpu, FloatStatusesAndFixupWithSign) {
            detail::error_handler<float>(st.data(), 4, status(0x2), 0.0f, true))
         .wait();
     EXPECT_TRUE(std::isnan(y[0]));
-    EXPECT_TRUE(ln_test::same_bits(y[1], 0.0f));
-    EXPECT_TRUE(ln_test::same_bits(y[2], -0.0f));
+    EXPECT_TRUE(vm_test::same_bits(y[1], 0.0f));
+    EXPECT_TRUE(vm_test::same_bits(y[2], -0.0f));
     EXPECT_EQ(y[3], std::log(2.0f));
     EXPECT_EQ(st, (std::vector<status>{status(0x1), status(0x2), status(0x2), status(0x40)}));
     EXPECT_EQ(vm::get_status(q), status::success);
@@ -206,31 +156,8 @@ TEST_F(LnGpu, SlicesAndSpans) {
     EXPECT_EQ(out7[2], -1.0);
 }
 
-TEST(LnEntries, WrongRecordsAndMissingBuffers) {
-    sycl::queue q = ln_test::pyxis_queue();
-    detail::input::usm::linear::v11<float, float> rec;
-    rec.set_common("ln", q, 0, {}, mode::not_defined);
-    EXPECT_THROW(detail::gpu::zanth::ln_d_ha_gen(rec, detail::TuningInfo{1}), std::runtime_error);
-    detail::input::usm::linear::v11<std::complex<float>, std::complex<float>> crec;
-    crec.set_common("ln", q, 0, {}, mode::not_defined);
-    EXPECT_THROW(detail::gpu::zanth::ln_z_ep_gen(crec, detail::TuningInfo{1}), std::runtime_error);
-
-    std::vector<float> v(2, 1.0f);
-    sycl::buffer<float, 1> a(v.data(), sycl::range<1>(2));
-    detail::input::buffer::linear::v11<float, float> brec;
-    brec.set_common("ln", q, 2, mode::not_defined);
-    brec.set_eh(detail::error_handler<float>{});
-    brec.set_in(a);
-    try {
-        detail::gpu::zanth::ln_s_ep_gen(brec, detail::TuningInfo{1});
-        ADD_FAILURE() << "no exception";
-    } catch (const std::logic_error& e) {
-        EXPECT_EQ(std::string(e.what()), "Novax::vm::detail::input::ln: buffer: index of output is too large");
-    }
-}
-
 TEST(LnEntries, HalfFindsNothingOnTheCpuDevice) {
-    sycl::queue cpu = ln_test::cpu_queue();
+    sycl::queue cpu = vm_test::cpu_queue();
     vm::clear_status(cpu);
     std::vector<sycl::half> in(2, sycl::half(1.0f)), out(2, sycl::half(5.0f));
     vm::ln(cpu, 2, in.data(), out.data()).wait();
@@ -269,7 +196,7 @@ void check_host(sycl::queue& q, Call call, int (*functor)(const T*, T*), const s
     call(q, static_cast<std::int64_t>(args.size()), args.data(), y.data(), std::vector<sycl::event>{},
          m | mode::global_status_report, detail::error_handler<T>(st.data(), static_cast<std::int64_t>(args.size())))
         .wait();
-    ln_test::expect_same_bits(y, want, args, "host path");
+    vm_test::expect_same_bits(y, want, args, "host path");
     EXPECT_EQ(st, want_st);
     std::uint32_t all = 0;
     for (status s : want_st)
@@ -282,49 +209,49 @@ void check_host(sycl::queue& q, Call call, int (*functor)(const T*, T*), const s
        const detail::error_handler<T>& eh) { return vm::f(q, n, a, y, deps, m, eh); }
 
 TEST(HostPath, LnOfFourTypesReportsThroughTheHandler) {
-    sycl::queue cpu = ln_test::cpu_queue();
+    sycl::queue cpu = vm_test::cpu_queue();
     using cf = std::complex<float>;
     using cd = std::complex<double>;
     const double snan = std::numeric_limits<double>::signaling_NaN();
     check_host<float>(cpu, LN_TEST_CALL(ln, float), &scalar::ln_s_ep_gen,
                       {-1.0f, 0.0f, 2.0f, -kInf, 1e-40f, 3.0f, -0.0f, 0.5f}, mode::ep, true);
-    check_host<float>(cpu, LN_TEST_CALL(ln, float), &scalar::ln_s_ha_gen, ln_test::args_of<float>::get(64, 7),
+    check_host<float>(cpu, LN_TEST_CALL(ln, float), &scalar::ln_s_ha_gen, vm_test::args_of<float>::get(64, 7),
                       mode::ha, true);
-    check_host<double>(cpu, LN_TEST_CALL(ln, double), &scalar::ln_d_la_gen, ln_test::args_of<double>::get(64, 8),
+    check_host<double>(cpu, LN_TEST_CALL(ln, double), &scalar::ln_d_la_gen, vm_test::args_of<double>::get(64, 8),
                        mode::la, true);
-    check_host<cf>(cpu, LN_TEST_CALL(ln, cf), &scalar::ln_c_ha_gen, ln_test::args_of<cf>::get(64, 9), mode::ha,
+    check_host<cf>(cpu, LN_TEST_CALL(ln, cf), &scalar::ln_c_ha_gen, vm_test::args_of<cf>::get(64, 9), mode::ha,
                    false);
-    std::vector<cd> z = ln_test::args_of<cd>::get(64, 10);
+    std::vector<cd> z = vm_test::args_of<cd>::get(64, 10);
     z.push_back({snan, 1.0});
     check_host<cd>(cpu, LN_TEST_CALL(ln, cd), &scalar::ln_z_ha_nolut, z, mode::ha, true);
     check_host<cd>(cpu, LN_TEST_CALL(ln, cd), &scalar::ln_z_ep_gen, z, mode::ep, false);
 }
 
 TEST(HostPath, ExpOfFourTypesReportsThroughTheHandler) {
-    sycl::queue cpu = ln_test::cpu_queue();
+    sycl::queue cpu = vm_test::cpu_queue();
     using cf = std::complex<float>;
     using cd = std::complex<double>;
-    check_host<float>(cpu, LN_TEST_CALL(exp, float), &scalar::exp_s_ha_gen, ln_test::args_of<float>::get(64, 11),
+    check_host<float>(cpu, LN_TEST_CALL(exp, float), &scalar::exp_s_ha_gen, vm_test::args_of<float>::get(64, 11),
                       mode::ha, true);
-    check_host<double>(cpu, LN_TEST_CALL(exp, double), &scalar::exp_d_ep_gen, ln_test::args_of<double>::get(64, 12),
+    check_host<double>(cpu, LN_TEST_CALL(exp, double), &scalar::exp_d_ep_gen, vm_test::args_of<double>::get(64, 12),
                        mode::ep, true);
-    check_host<cf>(cpu, LN_TEST_CALL(exp, cf), &scalar::exp_c_ha_gen, ln_test::args_of<cf>::get(64, 13), mode::ha,
+    check_host<cf>(cpu, LN_TEST_CALL(exp, cf), &scalar::exp_c_ha_gen, vm_test::args_of<cf>::get(64, 13), mode::ha,
                    true);
-    check_host<cf>(cpu, LN_TEST_CALL(exp, cf), &scalar::exp_c_la_gen, ln_test::args_of<cf>::get(64, 13), mode::la,
+    check_host<cf>(cpu, LN_TEST_CALL(exp, cf), &scalar::exp_c_la_gen, vm_test::args_of<cf>::get(64, 13), mode::la,
                    false);
-    check_host<cd>(cpu, LN_TEST_CALL(exp, cd), &scalar::exp_z_ha_nolut, ln_test::args_of<cd>::get(64, 14), mode::ha,
+    check_host<cd>(cpu, LN_TEST_CALL(exp, cd), &scalar::exp_z_ha_nolut, vm_test::args_of<cd>::get(64, 14), mode::ha,
                    true);
 }
 
 TEST(HostPath, ComplexDoubleLnOnCarinaRunsOnTheHost) {
-    sycl::queue carina = ln_test::carina_queue();
+    sycl::queue carina = vm_test::carina_queue();
     using cd = std::complex<double>;
-    check_host<cd>(carina, LN_TEST_CALL(ln, cd), &scalar::ln_z_la_gen, ln_test::args_of<cd>::get(32, 15), mode::la,
+    check_host<cd>(carina, LN_TEST_CALL(ln, cd), &scalar::ln_z_la_gen, vm_test::args_of<cd>::get(32, 15), mode::la,
                    false);
 }
 
 TEST(HostPath, StridedAndBufferForms) {
-    sycl::queue cpu = ln_test::cpu_queue();
+    sycl::queue cpu = vm_test::cpu_queue();
     std::vector<double> in{1.0, -1.0, 4.0, 0.0}, out(4, 7.0);
     std::vector<status> st(4, status(0));
     {
@@ -345,7 +272,7 @@ TEST(HostPath, StridedAndBufferForms) {
 using vm_test::Interop;
 
 TEST(LnOpenMp, EntriesRunOnTheQueueBehindTheInterop) {
-    sycl::queue q = ln_test::pyxis_queue();
+    sycl::queue q = vm_test::pyxis_queue();
     Interop io(q);
     std::vector<float> a{1.0f, 2.0f, 0.5f}, y(3, -1.0f);
     crux_vm_vsln_omp_offload_lp64(3, a.data(), y.data(), io.p);

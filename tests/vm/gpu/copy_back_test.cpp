@@ -12,7 +12,7 @@
 #include <crux_host_sycl/config.hpp>
 #include <veld/crux/vm.hpp>
 
-#include "gpu_test_util.hpp"
+#include "common/gpu_test_util.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <veld/crux/vm.hpp>
 
-#include "gpu_test_util.hpp"
+#include "common/gpu_test_util.hpp"
 
 namespace {
 

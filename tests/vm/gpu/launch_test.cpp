@@ -18,7 +18,7 @@
 #include <veld/crux/vm/mode_status.hpp>
 
 #include "gpu/entry.hpp"
-#include "gpu_test_util.hpp"
+#include "common/gpu_test_util.hpp"
 
 namespace {
 

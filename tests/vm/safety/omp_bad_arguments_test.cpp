@@ -13,8 +13,8 @@
 #include <veld/crux/vm.hpp>
 
 #include "native/runtime_loaders.hpp"
-#include "../common/emulated_devices.hpp"
-#include "../common/omp_entries.hpp"
+#include "common/emulated_devices.hpp"
+#include "common/omp_entries.hpp"
 
 extern "C" {
 void crux_vm_vsexp_omp_offload_lp64(std::int32_t n, const float* a, float* y, void* interop);

@@ -26,7 +26,7 @@
 
 #include <veld/crux/vm.hpp>
 
-#include "../common/emulated_devices.hpp"
+#include "common/emulated_devices.hpp"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include <veld/crux/vm.hpp>
 
-#include "../common/emulated_devices.hpp"
-#include "../common/message_of.hpp"
+#include "common/emulated_devices.hpp"
+#include "common/message_of.hpp"
 
 namespace {
 

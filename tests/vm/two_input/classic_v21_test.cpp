@@ -12,8 +12,8 @@
 #include <crux_core.h>
 
 #include "records/classic_input.hpp"
-#include "../common/message_of.hpp"
-#include "../common/classic_callback.hpp"
+#include "common/message_of.hpp"
+#include "common/classic_callback.hpp"
 
 namespace {
 

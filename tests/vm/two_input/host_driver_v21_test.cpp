@@ -14,9 +14,9 @@
 
 #include "cpu/host_driver.hpp"
 #include "functions/add/add.hpp"
-#include "../common/emulated_devices.hpp"
-#include "../common/message_of.hpp"
-#include "../common/classic_callback.hpp"
+#include "common/emulated_devices.hpp"
+#include "common/message_of.hpp"
+#include "common/classic_callback.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <veld/crux/vm.hpp>
 
 #include "records/input.hpp"
-#include "../common/message_of.hpp"
+#include "common/message_of.hpp"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "functions/abs/abs.hpp"
 #include "functions/abs/scalar/abs_bodies.hpp"
 #include "functions/abs/scalar/abs_scalar.hpp"
-#include "gpu_test_util.hpp"
+#include "common/gpu_test_util.hpp"
 
 namespace {
 

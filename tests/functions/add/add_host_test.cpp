@@ -15,10 +15,10 @@
 #include <veld/crux/vm.hpp>
 
 #include "core/global_state.hpp"
-#include "fake_classic_add.hpp"
+#include "common/fake_classic_add.hpp"
 #include "functions/add/add.hpp"
-#include "../common/emulated_devices.hpp"
-#include "../common/host_rows.hpp"
+#include "common/emulated_devices.hpp"
+#include "common/host_rows.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The cosine's entry side: its dispatch table and the engine's choice from
-// it, the GPU entries (statuses, fix-up, global report), the host classic
+// The cosine's entry side (its table rows, foreign records and bad arguments
+// are the function contract's): the engine's choice, the GPU entries (statuses, fix-up, global report), the host classic
 // path of the complex types, and the OpenMP C entries.
 #include <gtest/gtest.h>
 
@@ -14,8 +14,9 @@
 #include <crux_omptarget_test.h>
 #include <veld/crux/vm.hpp>
 
-#include "../common/emulated_devices.hpp"
-#include "../common/omp_entries.hpp"
+#include "common/emulated_devices.hpp"
+#include "common/selection.hpp"
+#include "common/omp_entries.hpp"
 #include "core/arch.hpp"
 #include "dispatch/dispatch.hpp"
 #include "functions/cos/cos.hpp"
@@ -41,53 +42,10 @@ using status = vm::enums::status;
 using flags = detail::enums::dispatch_flags;
 using entry_fn = sycl::event (*)(const detail::input::vxx&, detail::TuningInfo);
 
-TEST(CosTable, TwentyThreeKeysWithTheirEntries) {
-  namespace cpu = detail::cpu::zanth;
-  namespace gpu = detail::gpu::zanth;
-  struct row {
-    std::uint64_t key;
-    entry_fn f;
-  };
-  const row rows[] = {
-      {0x400008011, &cpu::cos_s_ep_classic},  {0x400008012, &cpu::cos_s_la_classic},
-      {0x400008014, &cpu::cos_s_ha_classic},  {0x800008011, &cpu::cos_d_ep_classic},
-      {0x800008012, &cpu::cos_d_la_classic},  {0x800008014, &cpu::cos_d_ha_classic},
-      {0x1000008011, &cpu::cos_c_ep_classic}, {0x1000008012, &cpu::cos_c_la_classic},
-      {0x1000008014, &cpu::cos_c_ha_classic}, {0x1800008011, &cpu::cos_z_ep_classic},
-      {0x1800008012, &cpu::cos_z_la_classic}, {0x1800008014, &cpu::cos_z_ha_classic},
-      {0x100000121, &gpu::cos_h_ep_gen},      {0x100000122, &gpu::cos_h_la_gen},
-      {0x100000124, &gpu::cos_h_ha_gen},      {0x400000121, &gpu::cos_s_ep_gen},
-      {0x400000221, &gpu::cos_s_ep_nofp64},   {0x400000122, &gpu::cos_s_la_gen},
-      {0x400000222, &gpu::cos_s_la_nofp64},   {0x400000824, &gpu::cos_s_ha_fp64only},
-      {0x800000121, &gpu::cos_d_ep_gen},      {0x800000122, &gpu::cos_d_la_gen},
-      {0x800000124, &gpu::cos_d_ha_gen},
-  };
-  const detail::dispatch_table& t = detail::cos_dispatch_table();
-  EXPECT_EQ(t.size(), 23u);
-  for (const row& r : rows) {
-    auto it = t.find(flags(r.key));
-    ASSERT_NE(it, t.end()) << std::hex << r.key;
-    ASSERT_NE(it->second.target<entry_fn>(), nullptr);
-    EXPECT_EQ(*it->second.target<entry_fn>(), r.f) << std::hex << r.key;
-  }
-}
-
-std::uint64_t key_for(sycl::queue& q, std::uint64_t precision, mode m) {
-  return std::uint64_t(detail::select_key(flags(precision), detail::get_xpu_arch_flags(&q),
-                                          detail::merge_mode(mode(detail::kDefaultMode), m), "cos",
-                                          detail::cos_dispatch_table()));
-}
-
 TEST(CosSelection, ByDeviceTypeAndAccuracy) {
   sycl::queue gpu = vm_test::pyxis_queue(), nofp64 = vm_test::no_fp64_queue(), cpu = vm_test::cpu_queue();
-  const std::uint64_t h = 0x100000000, s = 0x400000000, d = 0x800000000, c = 0x1000000000, z = 0x1800000000;
-  struct row {
-    sycl::queue* q;
-    std::uint64_t precision;
-    mode m;
-    std::uint64_t key;
-  };
-  const row rows[] = {
+  using namespace vm_test::precision;
+  vm_test::expect_selections("cos", detail::cos_dispatch_table(), {
       // GPU with double support: float ha is fp64only, ep and la gen (never nofp64).
       {&gpu, s, mode::ha, s | 0x824},   {&gpu, s, mode::ep, s | 0x121},  {&gpu, s, mode::la, s | 0x122},
       {&gpu, h, mode::ep, h | 0x121},   {&gpu, d, mode::ha, d | 0x124},
@@ -100,10 +58,7 @@ TEST(CosSelection, ByDeviceTypeAndAccuracy) {
       {&nofp64, d, mode::ep, d | 0x8011}, {&nofp64, s, mode::la, s | 0x8012}, {&nofp64, h, mode::la, 0},
       // Neither fallback nor exception: nothing for complex.
       {&gpu, c, mode::ha | mode::fallback_none, 0},
-  };
-  for (const row& r : rows)
-    EXPECT_EQ(key_for(*r.q, r.precision, r.m), r.key)
-        << std::hex << "precision " << r.precision << " mode " << static_cast<std::uint32_t>(r.m);
+  });
 }
 
 TEST(CosEntries, HalfOnTheCpuDeviceNeedsCyclicSlices) {
@@ -114,39 +69,6 @@ TEST(CosEntries, HalfOnTheCpuDeviceNeedsCyclicSlices) {
   EXPECT_EQ(float(out[0]), 5.0f);
   EXPECT_EQ(vm::get_status(cpu), status(0x100));
   EXPECT_THROW(vm::cos(cpu, 2, in.data(), out.data(), {}, mode::fallback_exception), veld::crux::unimplemented);
-}
-
-TEST(CosEntries, WrongRecordsAndMissingBuffers) {
-  sycl::queue q = vm_test::pyxis_queue();
-  detail::input::usm::linear::v11<float, float> rec;
-  rec.set_common("cos", q, 0, {}, mode::not_defined);
-  EXPECT_THROW(detail::gpu::zanth::cos_d_ha_gen(rec, detail::TuningInfo{1}), std::runtime_error);
-  std::vector<float> v(2, 1.0f);
-  sycl::buffer<float, 1> a(v.data(), sycl::range<1>(2));
-  detail::input::buffer::linear::v11<float, float> brec;
-  brec.set_common("cos", q, 2, mode::not_defined);
-  brec.set_eh(detail::error_handler<float>{});
-  brec.set_in(a);
-  try {
-    detail::gpu::zanth::cos_s_ha_fp64only(brec, detail::TuningInfo{1});
-    ADD_FAILURE() << "no exception";
-  } catch (const std::logic_error& e) {
-    EXPECT_EQ(std::string(e.what()), "Novax::vm::detail::input::cos: buffer: index of output is too large");
-  }
-}
-
-TEST(CosEntries, ArgumentChecksNameTheFunction) {
-  sycl::queue q = vm_test::pyxis_queue();
-  std::vector<double> a(4, 0.0), y(3);
-  sycl::buffer<double, 1> ba(a.data(), sycl::range<1>(4)), by(y.data(), sycl::range<1>(3));
-  try {
-    vm::cos(q, 4, ba, by);
-    ADD_FAILURE() << "no exception";
-  } catch (const veld::crux::invalid_argument& e) {
-    EXPECT_NE(std::string(e.what()).find("insufficient length of arguments"), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("cos"), std::string::npos) << e.what();
-  }
-  EXPECT_THROW(vm::cos(q, -1, a.data(), y.data()), veld::crux::invalid_argument);
 }
 
 // GPU: statuses of infinite arguments reach the array, the fix-up applies

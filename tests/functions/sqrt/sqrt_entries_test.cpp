@@ -1,4 +1,5 @@
-// The entry side of sqrt: its dispatch table and the engine's choice from it;
+// The entry side of sqrt (its table rows and bad arguments are the function
+// contract's): the engine's choice;
 // one table of edge cases per element type, run through the host functors, a
 // CPU queue (host classic path; kernels for half) and an emulated GPU at
 // every accuracy, with the statuses each path records; the GPU entries' fix-up
@@ -22,8 +23,9 @@
 #include "dispatch/dispatch.hpp"
 #include "functions/sqrt/scalar/sqrt_scalar.hpp"
 #include "functions/sqrt/sqrt.hpp"
-#include "../common/emulated_devices.hpp"
-#include "../common/omp_entries.hpp"
+#include "common/emulated_devices.hpp"
+#include "common/selection.hpp"
+#include "common/omp_entries.hpp"
 
 extern "C" {
 void crux_vm_vssqrt_omp_offload_lp64(std::int32_t n, const float* a, float* y, void* interop);
@@ -46,60 +48,12 @@ using entry_fn = sycl::event (*)(const detail::input::vxx&, detail::TuningInfo);
 using cf = std::complex<float>;
 using cd = std::complex<double>;
 
-// ---- the table ---------------------------------------------------------------
-
-TEST(SqrtTable, TwentySevenKeysWithTheirEntries) {
-  namespace cpu = detail::cpu::zanth;
-  namespace gpu = detail::gpu::zanth;
-  struct row {
-    std::uint64_t key;
-    entry_fn f;
-  };
-  const row rows[] = {
-      {0x400008011, &cpu::sqrt_s_ep_classic},         {0x400008012, &cpu::sqrt_s_la_classic},
-      {0x400008014, &cpu::sqrt_s_ha_classic},         {0x800008011, &cpu::sqrt_d_ep_classic},
-      {0x800008012, &cpu::sqrt_d_la_classic},         {0x800008014, &cpu::sqrt_d_ha_classic},
-      {0x1000008011, &cpu::sqrt_c_ep_classic},        {0x1000008012, &cpu::sqrt_c_la_classic},
-      {0x1000008014, &cpu::sqrt_c_ha_classic},        {0x1800008011, &cpu::sqrt_z_ep_classic},
-      {0x1800008012, &cpu::sqrt_z_la_classic},        {0x1800008014, &cpu::sqrt_z_ha_classic},
-      {0x100001121, &gpu::sqrt_h_ep_gen_fp32cast},    {0x100001122, &gpu::sqrt_h_la_gen_fp32cast},
-      {0x100001124, &gpu::sqrt_h_ha_gen_fp32cast},    {0x400000121, &gpu::sqrt_s_ep_gen},
-      {0x400000122, &gpu::sqrt_s_la_gen},             {0x400000124, &gpu::sqrt_s_ha_gen},
-      {0x800000121, &gpu::sqrt_d_ep_gen},             {0x800000122, &gpu::sqrt_d_la_gen},
-      {0x800000124, &gpu::sqrt_d_ha_gen},             {0x1000000121, &gpu::sqrt_c_ep_gen},
-      {0x1000000122, &gpu::sqrt_c_la_gen},            {0x1000000124, &gpu::sqrt_c_ha_gen},
-      {0x1800000121, &gpu::sqrt_z_ep_gen},            {0x1800000122, &gpu::sqrt_z_la_gen},
-      {0x1800000124, &gpu::sqrt_z_ha_gen},
-  };
-  const detail::dispatch_table& t = detail::sqrt_dispatch_table();
-  EXPECT_EQ(t.size(), 27u);
-  for (const row& r : rows) {
-    auto it = t.find(flags(r.key));
-    ASSERT_NE(it, t.end()) << std::hex << r.key;
-    ASSERT_NE(it->second.target<entry_fn>(), nullptr);
-    EXPECT_EQ(*it->second.target<entry_fn>(), r.f) << std::hex << r.key;
-  }
-  // float nolut, half gen without fp32cast, a half host key: not there.
-  for (std::uint64_t k : {0x400000421ull, 0x100000121ull, 0x100008011ull, 0x100008014ull})
-    EXPECT_EQ(t.count(flags(k)), 0u) << std::hex << k;
-}
-
-std::uint64_t key_for(sycl::queue& q, std::uint64_t precision, mode m) {
-  return std::uint64_t(detail::select_key(flags(precision), detail::get_xpu_arch_flags(&q),
-                                          detail::merge_mode(mode(detail::kDefaultMode), m), "sqrt",
-                                          detail::sqrt_dispatch_table()));
-}
+// ---- the engine's choice ---------------------------------------------------------------
 
 TEST(SqrtSelection, ByDeviceTypeAndAccuracy) {
   sycl::queue gpu = vm_test::pyxis_queue(), nofp64 = vm_test::no_fp64_queue(), cpu = vm_test::cpu_queue();
-  const std::uint64_t h = 0x100000000, s = 0x400000000, d = 0x800000000, c = 0x1000000000, z = 0x1800000000;
-  struct row {
-    sycl::queue* q;
-    std::uint64_t precision;
-    mode m;
-    std::uint64_t key;
-  };
-  const row rows[] = {
+  using namespace vm_test::precision;
+  vm_test::expect_selections("sqrt", detail::sqrt_dispatch_table(), {
       {&gpu, s, mode::la, s | 0x122},           {&gpu, h, mode::ep, h | 0x1121},
       {&gpu, d, mode::ha, d | 0x124},           {&gpu, z, mode::ep, z | 0x121},
       {&gpu, c, mode::not_defined, c | 0x124},  // default accuracy: ha
@@ -107,10 +61,7 @@ TEST(SqrtSelection, ByDeviceTypeAndAccuracy) {
       {&nofp64, z, mode::ep | mode::fallback_none, 0},
       {&cpu, z, mode::ep, z | 0x8011},          {&cpu, z, mode::ep | mode::slice_cyclic, z | 0x121},
       {&cpu, h, mode::la, h | 0x1122},          {&cpu, s, mode::ha, s | 0x8014},
-  };
-  for (const row& r : rows)
-    EXPECT_EQ(key_for(*r.q, r.precision, r.m), r.key)
-        << std::hex << "precision " << r.precision << " mode " << static_cast<std::uint32_t>(r.m);
+  });
 }
 
 // ---- edge cases through every road ----------------------------------------------
@@ -372,15 +323,6 @@ TEST(SqrtNoFp64, HostPathForFloatNothingForHalf) {
   EXPECT_EQ(static_cast<float>(hy[0]), 7.0f);
   EXPECT_EQ(vm::get_status(q), status(0x100));
   EXPECT_THROW(vm::sqrt(q, 1, h.data(), hy.data(), {}, mode::fallback_exception), veld::crux::unimplemented);
-}
-
-TEST(SqrtArguments, CountErrors) {
-  sycl::queue q = vm_test::pyxis_queue();
-  vm::clear_status(q);
-  std::vector<float> a(4, 1.0f), y(4);
-  EXPECT_THROW(vm::sqrt(q, -1, a.data(), y.data()), veld::crux::invalid_argument);
-  vm::sqrt(q, -1, a.data(), y.data(), {}, mode::badarg_quiet).wait();
-  EXPECT_EQ(vm::get_status(q), status(0x100));
 }
 
 // ---- OpenMP C entries ------------------------------------------------------------

@@ -13,7 +13,7 @@
 
 #include <veld/crux/vm.hpp>
 
-#include "../common/emulated_devices.hpp"
+#include "common/emulated_devices.hpp"
 #include "functions/cos/scalar/cos_scalar.hpp"
 #include "functions/sin/scalar/sin_scalar.hpp"
 

@@ -16,10 +16,10 @@
 #include <sycl/sycl.hpp>
 
 #include "core/global_state.hpp"
-#include "fake_classic_add.hpp"
+#include "common/fake_classic_add.hpp"
 #include "functions/add/add.hpp"
 #include "openmp/c_entries.hpp"
-#include "../common/omp_entries.hpp"
+#include "common/omp_entries.hpp"
 
 extern "C" {
 void crux_vm_vsadd_omp_offload_lp64(std::int32_t n, const float* a, const float* b, float* y, void* interop);

@@ -9,7 +9,7 @@
 
 #include <sycl/sycl.hpp>
 
-#include "../common/emulated_devices.hpp"
+#include "common/emulated_devices.hpp"
 
 namespace gpu_test {
 

@@ -10,8 +10,8 @@
 #include <crux_omptarget_test.h>
 #include <sycl/sycl.hpp>
 
-#include "gpu_test_util.hpp"
-#include "../common/omp_entries.hpp"
+#include "common/gpu_test_util.hpp"
+#include "common/omp_entries.hpp"
 
 extern "C" {
 void crux_vm_vmsexp_omp_offload_lp64(std::int32_t n, const float* a, float* y, std::int64_t mode, void* interop);

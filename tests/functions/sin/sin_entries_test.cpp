@@ -1,10 +1,9 @@
-// The entry side of sin: its 23-row table; which implementation every
-// device and mode reaches (kernels, the host classic path, or nothing); the
-// public overloads on each path against the exported functors, bit for bit,
-// with statuses and fix-ups; and the OpenMP C entries.
+// The entry side of sin: which implementation every device and mode reaches
+// (kernels, the host classic path, or nothing); the public overloads on each
+// path against the exported functors, bit for bit, with statuses and
+// fix-ups.  Its table rows, C entries, bad arguments and the GPU entries on
+// every launcher are the function contract's (tests/functions/contract).
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include <cmath>
 #include <complex>
@@ -20,8 +19,7 @@
 #include "core/global_state.hpp"
 #include "functions/sin/sin.hpp"
 #include "functions/sin/scalar/sin_scalar.hpp"
-#include "../common/emulated_devices.hpp"
-#include "../common/omp_entries.hpp"
+#include "common/emulated_devices.hpp"
 
 namespace {
 
@@ -35,37 +33,6 @@ using entry_fn = sycl::event (*)(const detail::input::vxx&, detail::TuningInfo);
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-TEST(SinTable, TwentyThreeKeysWithTheirEntries) {
-    namespace cpu = detail::cpu::zanth;
-    namespace gpu = detail::gpu::zanth;
-    struct row {
-        std::uint64_t key;
-        entry_fn f;
-    };
-    const row rows[] = {
-        {0x400008011, &cpu::sin_s_ep_classic},  {0x400008012, &cpu::sin_s_la_classic},
-        {0x400008014, &cpu::sin_s_ha_classic},  {0x800008011, &cpu::sin_d_ep_classic},
-        {0x800008012, &cpu::sin_d_la_classic},  {0x800008014, &cpu::sin_d_ha_classic},
-        {0x1000008011, &cpu::sin_c_ep_classic}, {0x1000008012, &cpu::sin_c_la_classic},
-        {0x1000008014, &cpu::sin_c_ha_classic}, {0x1800008011, &cpu::sin_z_ep_classic},
-        {0x1800008012, &cpu::sin_z_la_classic}, {0x1800008014, &cpu::sin_z_ha_classic},
-        {0x100000121, &gpu::sin_h_ep_gen},      {0x100000122, &gpu::sin_h_la_gen},
-        {0x100000124, &gpu::sin_h_ha_gen},      {0x400000121, &gpu::sin_s_ep_gen},
-        {0x400000221, &gpu::sin_s_ep_nofp64},   {0x400000122, &gpu::sin_s_la_gen},
-        {0x400000222, &gpu::sin_s_la_nofp64},   {0x400000824, &gpu::sin_s_ha_fp64only},
-        {0x800000121, &gpu::sin_d_ep_gen},      {0x800000122, &gpu::sin_d_la_gen},
-        {0x800000124, &gpu::sin_d_ha_gen},
-    };
-    const detail::dispatch_table& t = detail::sin_dispatch_table();
-    EXPECT_EQ(t.size(), 23u);
-    for (const row& r : rows) {
-        auto it = t.find(flags(r.key));
-        ASSERT_NE(it, t.end()) << std::hex << r.key;
-        ASSERT_NE(it->second.target<entry_fn>(), nullptr);
-        EXPECT_EQ(*it->second.target<entry_fn>(), r.f) << std::hex << r.key;
-    }
-}
 
 // ---- arguments and the exported functors as the reference -------------------------------
 
@@ -211,55 +178,10 @@ TEST(SinComplex, HostPathOnEveryDevice) {
     }
 }
 
-TEST(SinEntries, Nofp64VariantRunsItsOwnFunctorWhenCalledDirectly) {
-    // Never selected by the engine: called directly with a float record.
-    sycl::queue q = vm_test::pyxis_queue();
-    std::vector<float> a = {0.5f, -2.0f, 1e6f}, y(3), want(3);
-    detail::input::usm::linear::v11<float, float> rec;
-    rec.set_common("sin", q, 3, {}, mode::not_defined);
-    rec.in_ptrs.push_back(a.data());
-    rec.out_ptrs.push_back(y.data());
-    detail::gpu::zanth::sin_s_ep_nofp64(rec, detail::TuningInfo{4}).wait();
-    for (int i = 0; i < 3; ++i) {
-        scalar::sin_s_ep_nofp64(&a[i], &want[i]);
-        EXPECT_EQ(bits(y[i]), bits(want[i])) << i;
-    }
-    detail::input::usm::linear::v11<double, double> wrong;
-    wrong.set_common("sin", q, 1, {}, mode::not_defined);
-    try {
-        detail::gpu::zanth::sin_s_ep_gen(wrong, detail::TuningInfo{4});
-        ADD_FAILURE() << "no exception";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "vm::detail::gpu::zanth::v11 function was called with incorrect argument types");
-    }
-}
-
 TEST(SinEntries, UnimplementedWhenTheModeAsksForIt) {
     sycl::queue q = vm_test::no_fp64_queue();
     std::vector<sycl::half> a(2, sycl::half(1.0f)), y(2);
     EXPECT_THROW(vm::sin(q, 2, a.data(), y.data(), {}, mode::fallback_exception), veld::crux::unimplemented);
-}
-
-// ---- OpenMP offload C entries ---------------------------------------------------------------
-
-TEST(SinOmp, EveryEntryIsExportedAndComputes) {
-    sycl::queue q = vm_test::cpu_queue();
-    vm_test::Interop interop(q);
-    for (char letter : {'s', 'd', 'c', 'z'}) {
-        const auto entries = vm_test::entries_of("sin", letter);
-        EXPECT_EQ(entries.size(), 32u);
-        for (const auto& e : entries) EXPECT_NE(dlsym(RTLD_DEFAULT, e.name.c_str()), nullptr) << e.name;
-    }
-    using vs_fn = void (*)(std::int32_t, const float*, float*, void*);
-    auto vs = reinterpret_cast<vs_fn>(dlsym(RTLD_DEFAULT, "crux_vm_vssin_omp_offload_lp64"));
-    ASSERT_NE(vs, nullptr);
-    float a[3] = {0.5f, -1.0f, 2.0f}, y[3] = {};
-    vs(3, a, y, interop.p);
-    for (int i = 0; i < 3; ++i) {
-        float want;
-        scalar::sin_s_ha_fp64only(&a[i], &want);
-        EXPECT_EQ(bits(y[i]), bits(want)) << i;
-    }
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 #include <veld/crux/vm.hpp>
 
 #include "functions/exp/exp.hpp"
-#include "gpu_test_util.hpp"
+#include "common/gpu_test_util.hpp"
 
 extern "C" void crux_vm_vsexp_omp_offload_lp64(std::int32_t n, const float* a, float* y, void* interop);
 extern "C" void CRUX_VM_VMDEXPI_OMP_OFFLOAD_ILP64(const std::int64_t* n, const double* a, const std::int64_t* inca,

@@ -1,5 +1,6 @@
-// Queues on the emulated devices of the ln tests (see CMakeLists.txt), input
-// tables per element type, and bit-exact comparison.
+// Arguments per element type (the special values, then random ones) and
+// bit-exact comparison of result vectors; shared by the function contract
+// and the functions' own tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,17 +15,9 @@
 
 #include <sycl/sycl.hpp>
 
-#include "../../vm/common/emulated_devices.hpp"
+#include "common/emulated_devices.hpp"
 
-namespace ln_test {
-
-using vm_test::carina_queue;
-using vm_test::cpu_queue;
-using vm_test::gpu_queue;
-using vm_test::hydra_queue;
-using vm_test::low_bits;
-using vm_test::other_vendor_queue;
-using vm_test::pyxis_queue;
+namespace vm_test {
 
 template <typename T>
 bool same_bits(const T& a, const T& b) {
@@ -98,4 +91,4 @@ struct args_of<std::complex<R>> {
     }
 };
 
-} // namespace ln_test
+} // namespace vm_test

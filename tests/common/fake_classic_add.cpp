@@ -1,6 +1,6 @@
 // Stand-ins for the classic addition (see fake_classic_add.hpp).
-#include "fake_classic_add.hpp"
-#include "../common/classic_callback.hpp"
+#include "common/fake_classic_add.hpp"
+#include "common/classic_callback.hpp"
 
 namespace fake_add {
 

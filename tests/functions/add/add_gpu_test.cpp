@@ -21,7 +21,7 @@
 #include "functions/add/add.hpp"
 #include "functions/add/scalar/add_scalar.hpp"
 #include "gpu/entry.hpp"
-#include "../common/emulated_devices.hpp"
+#include "common/emulated_devices.hpp"
 
 namespace {
 
