@@ -18,8 +18,8 @@
 #include "dispatch/dispatch.hpp"
 #include "functions/pow/pow.hpp"
 #include "functions/pow/scalar/pow_scalar.hpp"
-#include "../../vm/common/emulated_devices.hpp"
-#include "../../vm/common/omp_entries.hpp"
+#include "common/emulated_devices.hpp"
+#include "common/omp_entries.hpp"
 
 extern "C" {
 void crux_vm_vspow_omp_offload_lp64(std::int32_t n, const float* a, const float* b, float* y, void* interop);
