@@ -6,7 +6,9 @@
 
 #include <crux_omptarget_test.h>
 
+#include <array>
 #include <cctype>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,72 @@ inline std::vector<Entry> entries_of(const char* f, char letter) {
         }
     }
     return out;
+}
+
+// Calls the C entry `sym` (a row of entries_of) of NI inputs over n
+// elements: input k read with increment inc[k] and the output written with
+// increment incy (forms with increments), the classic mode word `mode`
+// (forms with a mode), the interop object io; the integers of the entry's
+// model, passed by value or by pointer as its spelling wants.
+template <int NI, class I>
+void call_entry_as(void* sym, const Entry& e, std::int64_t n64, const std::array<const void*, NI>& a,
+                   const std::array<std::int64_t, NI>& inc64, void* y, std::int64_t incy64, std::int64_t mode,
+                   void* io) {
+    I n = I(n64), i0 = I(inc64[0]), i1 = I(inc64[NI - 1]), iy = I(incy64);
+    using V = const void*;
+    using P = const I*;
+    using M = const std::int64_t*;
+    if constexpr (NI == 1) {
+        if (!e.by_ptr) {
+            switch (e.form) {
+                case Form::v: return reinterpret_cast<void (*)(I, V, void*, void*)>(sym)(n, a[0], y, io);
+                case Form::vi: return reinterpret_cast<void (*)(I, V, I, void*, I, void*)>(sym)(n, a[0], i0, y, iy, io);
+                case Form::vm:
+                    return reinterpret_cast<void (*)(I, V, void*, std::int64_t, void*)>(sym)(n, a[0], y, mode, io);
+                case Form::vmi:
+                    return reinterpret_cast<void (*)(I, V, I, void*, I, std::int64_t, void*)>(sym)(n, a[0], i0, y, iy,
+                                                                                                 mode, io);
+            }
+        }
+        switch (e.form) {
+            case Form::v: return reinterpret_cast<void (*)(P, V, void*, void*)>(sym)(&n, a[0], y, io);
+            case Form::vi: return reinterpret_cast<void (*)(P, V, P, void*, P, void*)>(sym)(&n, a[0], &i0, y, &iy, io);
+            case Form::vm: return reinterpret_cast<void (*)(P, V, void*, M, void*)>(sym)(&n, a[0], y, &mode, io);
+            case Form::vmi:
+                return reinterpret_cast<void (*)(P, V, P, void*, P, M, void*)>(sym)(&n, a[0], &i0, y, &iy, &mode, io);
+        }
+    } else {
+        if (!e.by_ptr) {
+            switch (e.form) {
+                case Form::v: return reinterpret_cast<void (*)(I, V, V, void*, void*)>(sym)(n, a[0], a[1], y, io);
+                case Form::vi:
+                    return reinterpret_cast<void (*)(I, V, I, V, I, void*, I, void*)>(sym)(n, a[0], i0, a[1], i1, y,
+                                                                                          iy, io);
+                case Form::vm:
+                    return reinterpret_cast<void (*)(I, V, V, void*, std::int64_t, void*)>(sym)(n, a[0], a[1], y, mode,
+                                                                                               io);
+                case Form::vmi:
+                    return reinterpret_cast<void (*)(I, V, I, V, I, void*, I, std::int64_t, void*)>(sym)(
+                        n, a[0], i0, a[1], i1, y, iy, mode, io);
+            }
+        }
+        switch (e.form) {
+            case Form::v: return reinterpret_cast<void (*)(P, V, V, void*, void*)>(sym)(&n, a[0], a[1], y, io);
+            case Form::vi:
+                return reinterpret_cast<void (*)(P, V, P, V, P, void*, P, void*)>(sym)(&n, a[0], &i0, a[1], &i1, y,
+                                                                                      &iy, io);
+            case Form::vm: return reinterpret_cast<void (*)(P, V, V, void*, M, void*)>(sym)(&n, a[0], a[1], y, &mode, io);
+            case Form::vmi:
+                return reinterpret_cast<void (*)(P, V, P, V, P, void*, P, M, void*)>(sym)(&n, a[0], &i0, a[1], &i1, y,
+                                                                                         &iy, &mode, io);
+        }
+    }
+}
+template <int NI>
+void call_entry(void* sym, const Entry& e, std::int64_t n, const std::array<const void*, NI>& a,
+                const std::array<std::int64_t, NI>& inc, void* y, std::int64_t incy, std::int64_t mode, void* io) {
+    if (e.lp64) call_entry_as<NI, std::int32_t>(sym, e, n, a, inc, y, incy, mode, io);
+    else call_entry_as<NI, std::int64_t>(sym, e, n, a, inc, y, incy, mode, io);
 }
 
 } // namespace vm_test

@@ -41,47 +41,13 @@ using vm_test::Form;
 using vm_test::has_increments;
 using vm_test::Interop;
 
-// Calls one entry through its exported name, with the integers passed as the
-// spelling and the integer model require.
-template <class I>
-void call_entry(void* sym, Form form, bool by_ptr, std::int64_t n64, const void* a, std::int64_t inca64, void* r,
-                std::int64_t incr64, std::int64_t mode, void* interop) {
-  I n = static_cast<I>(n64), inca = static_cast<I>(inca64), incr = static_cast<I>(incr64);
-  if (!by_ptr) {
-    switch (form) {
-      case Form::v: return reinterpret_cast<void (*)(I, const void*, void*, void*)>(sym)(n, a, r, interop);
-      case Form::vi:
-        return reinterpret_cast<void (*)(I, const void*, I, void*, I, void*)>(sym)(n, a, inca, r, incr, interop);
-      case Form::vm:
-        return reinterpret_cast<void (*)(I, const void*, void*, std::int64_t, void*)>(sym)(n, a, r, mode, interop);
-      case Form::vmi:
-        return reinterpret_cast<void (*)(I, const void*, I, void*, I, std::int64_t, void*)>(sym)(n, a, inca, r, incr,
-                                                                                                mode, interop);
-    }
-  }
-  using P = const I*;
-  using M = const std::int64_t*;
-  switch (form) {
-    case Form::v: return reinterpret_cast<void (*)(P, const void*, void*, void*)>(sym)(&n, a, r, interop);
-    case Form::vi:
-      return reinterpret_cast<void (*)(P, const void*, P, void*, P, void*)>(sym)(&n, a, &inca, r, &incr, interop);
-    case Form::vm: return reinterpret_cast<void (*)(P, const void*, void*, M, void*)>(sym)(&n, a, r, &mode, interop);
-    case Form::vmi:
-      return reinterpret_cast<void (*)(P, const void*, P, void*, P, M, void*)>(sym)(&n, a, &inca, r, &incr, &mode,
-                                                                                    interop);
-  }
-}
-
 std::vector<Entry> entries_of(char letter) { return vm_test::entries_of("abs", letter); }
 
 void call(const Entry& e, std::int64_t n, const void* a, std::int64_t inca, void* r, std::int64_t incr,
           std::int64_t mode, void* interop) {
   void* sym = dlsym(RTLD_DEFAULT, e.name.c_str());
   ASSERT_NE(sym, nullptr) << e.name;
-  if (e.lp64)
-    call_entry<std::int32_t>(sym, e.form, e.by_ptr, n, a, inca, r, incr, mode, interop);
-  else
-    call_entry<std::int64_t>(sym, e.form, e.by_ptr, n, a, inca, r, incr, mode, interop);
+  vm_test::call_entry<1>(sym, e, n, {a}, {inca}, r, incr, mode, interop);
 }
 
 class AbsEntries : public testing::Test {

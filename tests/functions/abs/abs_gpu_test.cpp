@@ -15,15 +15,11 @@
 #include "functions/abs/scalar/abs_bodies.hpp"
 #include "functions/abs/scalar/abs_scalar.hpp"
 #include "common/gpu_test_util.hpp"
+#include "common/vm_names.hpp"
 
 namespace {
 
-namespace vm = veld::crux::vm;
-namespace detail = vm::detail;
-namespace scalar = detail::gpu::zanth::scalar;
-using veld::crux::slice;
-using mode = vm::enums::mode;
-using status = vm::enums::status;
+using namespace vm_test::names;
 using gpu_test::device_array;
 
 template <typename T>

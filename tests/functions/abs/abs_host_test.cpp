@@ -15,14 +15,11 @@
 #include "common/emulated_devices.hpp"
 #include "common/host_rows.hpp"
 #include "common/classic_callback.hpp"
+#include "common/vm_names.hpp"
 
 namespace {
 
-namespace vm = veld::crux::vm;
-namespace detail = vm::detail;
-using veld::crux::slice;
-using mode = vm::enums::mode;
-using status = vm::enums::status;
+using namespace vm_test::names;
 
 template <typename T>
 std::vector<T> inputs(std::size_t n);

@@ -42,40 +42,6 @@ using vm_test::Entry;
 using vm_test::Form;
 using vm_test::Interop;
 
-// Calls one entry through its exported name with the integers passed as its
-// spelling and integer model require.
-template <class I>
-void call_entry(void* sym, Form form, bool by_ptr, std::int64_t n64, const void* a, std::int64_t inca64,
-                const void* b, std::int64_t incb64, void* y, std::int64_t incy64, std::int64_t mode, void* io) {
-    I n = I(n64), inca = I(inca64), incb = I(incb64), incy = I(incy64);
-    using V = const void*;
-    if (!by_ptr) {
-        switch (form) {
-            case Form::v: return reinterpret_cast<void (*)(I, V, V, void*, void*)>(sym)(n, a, b, y, io);
-            case Form::vi:
-                return reinterpret_cast<void (*)(I, V, I, V, I, void*, I, void*)>(sym)(n, a, inca, b, incb, y, incy,
-                                                                                      io);
-            case Form::vm:
-                return reinterpret_cast<void (*)(I, V, V, void*, std::int64_t, void*)>(sym)(n, a, b, y, mode, io);
-            case Form::vmi:
-                return reinterpret_cast<void (*)(I, V, I, V, I, void*, I, std::int64_t, void*)>(sym)(
-                    n, a, inca, b, incb, y, incy, mode, io);
-        }
-    }
-    using P = const I*;
-    using M = const std::int64_t*;
-    switch (form) {
-        case Form::v: return reinterpret_cast<void (*)(P, V, V, void*, void*)>(sym)(&n, a, b, y, io);
-        case Form::vi:
-            return reinterpret_cast<void (*)(P, V, P, V, P, void*, P, void*)>(sym)(&n, a, &inca, b, &incb, y, &incy,
-                                                                                  io);
-        case Form::vm: return reinterpret_cast<void (*)(P, V, V, void*, M, void*)>(sym)(&n, a, b, y, &mode, io);
-        case Form::vmi:
-            return reinterpret_cast<void (*)(P, V, P, V, P, void*, P, M, void*)>(sym)(&n, a, &inca, b, &incb, y, &incy,
-                                                                                     &mode, io);
-    }
-}
-
 std::vector<Entry> entries_of(char letter) { return vm_test::entries_of("add", letter); }
 
 class AddEntries : public testing::Test {
@@ -108,8 +74,7 @@ void check_letter(sycl::queue& q, void* interop, char letter) {
         std::fill(dy, dy + len, sentinel);
         const bool inc = e.form == Form::vi || e.form == Form::vmi;
         const std::int64_t n = inc ? 3 : std::int64_t(len);
-        if (e.lp64) call_entry<std::int32_t>(sym, e.form, e.by_ptr, n, da, 2, db, 0, dy, 1, 2, interop);
-        else call_entry<std::int64_t>(sym, e.form, e.by_ptr, n, da, 2, db, 0, dy, 1, 2, interop);
+        vm_test::call_entry<2>(sym, e, n, {da, db}, {2, 0}, dy, 1, 2, interop);
         for (std::size_t k = 0; k < len; ++k) {
             const T want = k < std::size_t(n) ? (inc ? T(a[2 * k] + b[0]) : T(a[k] + b[k])) : sentinel;
             EXPECT_EQ(dy[k], want) << k;
@@ -138,8 +103,7 @@ void check_real_letter(sycl::queue& q, void* interop, char letter) {
         std::fill(dy, dy + len, R(-7));
         const bool inc = e.form == Form::vi || e.form == Form::vmi;
         const std::int64_t n = inc ? 3 : std::int64_t(len);
-        if (e.lp64) call_entry<std::int32_t>(sym, e.form, e.by_ptr, n, da, 2, db, 0, dy, 1, 3, interop);
-        else call_entry<std::int64_t>(sym, e.form, e.by_ptr, n, da, 2, db, 0, dy, 1, 3, interop);
+        vm_test::call_entry<2>(sym, e, n, {da, db}, {2, 0}, dy, 1, 3, interop);
         for (std::size_t k = 0; k < len; ++k) {
             const R want = k < std::size_t(n) ? (inc ? R(da[2 * k] + db[0]) : R(da[k] + db[k])) : R(-7);
             EXPECT_EQ(dy[k], want) << k;

@@ -22,18 +22,11 @@
 #include "functions/add/scalar/add_scalar.hpp"
 #include "gpu/entry.hpp"
 #include "common/emulated_devices.hpp"
+#include "common/vm_names.hpp"
 
 namespace {
 
-namespace vm = veld::crux::vm;
-namespace detail = vm::detail;
-namespace zanth = detail::gpu::zanth;
-namespace scalar = zanth::scalar;
-using veld::crux::slice;
-using mode = vm::enums::mode;
-using status = vm::enums::status;
-using cf = std::complex<float>;
-using cd = std::complex<double>;
+using namespace vm_test::names;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

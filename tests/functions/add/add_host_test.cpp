@@ -19,14 +19,11 @@
 #include "functions/add/add.hpp"
 #include "common/emulated_devices.hpp"
 #include "common/host_rows.hpp"
+#include "common/vm_names.hpp"
 
 namespace {
 
-namespace vm = veld::crux::vm;
-namespace detail = vm::detail;
-using veld::crux::slice;
-using mode = vm::enums::mode;
-using status = vm::enums::status;
+using namespace vm_test::names;
 
 template <typename T>
 T value(double re, double im) {

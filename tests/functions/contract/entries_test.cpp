@@ -17,62 +17,6 @@ using namespace contract;
 using vm_test::Entry;
 using vm_test::Form;
 
-// Calls the C entry `sym` of NI inputs in its form; integers of type I,
-// passed by value or by pointer.
-template <int NI, class I>
-void call_entry(void* sym, const Entry& e, std::int64_t n64, const std::array<const void*, NI>& a, std::int64_t inc64,
-                void* y, std::int64_t mode, void* io) {
-    I n = I(n64), inc = I(inc64), one = I(1);
-    using V = const void*;
-    using P = const I*;
-    using M = const std::int64_t*;
-    if constexpr (NI == 1) {
-        if (!e.by_ptr) {
-            switch (e.form) {
-                case Form::v: return reinterpret_cast<void (*)(I, V, void*, void*)>(sym)(n, a[0], y, io);
-                case Form::vi: return reinterpret_cast<void (*)(I, V, I, void*, I, void*)>(sym)(n, a[0], inc, y, one, io);
-                case Form::vm:
-                    return reinterpret_cast<void (*)(I, V, void*, std::int64_t, void*)>(sym)(n, a[0], y, mode, io);
-                case Form::vmi:
-                    return reinterpret_cast<void (*)(I, V, I, void*, I, std::int64_t, void*)>(sym)(n, a[0], inc, y,
-                                                                                                 one, mode, io);
-            }
-        }
-        switch (e.form) {
-            case Form::v: return reinterpret_cast<void (*)(P, V, void*, void*)>(sym)(&n, a[0], y, io);
-            case Form::vi: return reinterpret_cast<void (*)(P, V, P, void*, P, void*)>(sym)(&n, a[0], &inc, y, &one, io);
-            case Form::vm: return reinterpret_cast<void (*)(P, V, void*, M, void*)>(sym)(&n, a[0], y, &mode, io);
-            case Form::vmi:
-                return reinterpret_cast<void (*)(P, V, P, void*, P, M, void*)>(sym)(&n, a[0], &inc, y, &one, &mode, io);
-        }
-    } else {
-        if (!e.by_ptr) {
-            switch (e.form) {
-                case Form::v: return reinterpret_cast<void (*)(I, V, V, void*, void*)>(sym)(n, a[0], a[1], y, io);
-                case Form::vi:
-                    return reinterpret_cast<void (*)(I, V, I, V, I, void*, I, void*)>(sym)(n, a[0], inc, a[1], inc, y,
-                                                                                          one, io);
-                case Form::vm:
-                    return reinterpret_cast<void (*)(I, V, V, void*, std::int64_t, void*)>(sym)(n, a[0], a[1], y, mode,
-                                                                                               io);
-                case Form::vmi:
-                    return reinterpret_cast<void (*)(I, V, I, V, I, void*, I, std::int64_t, void*)>(sym)(
-                        n, a[0], inc, a[1], inc, y, one, mode, io);
-            }
-        }
-        switch (e.form) {
-            case Form::v: return reinterpret_cast<void (*)(P, V, V, void*, void*)>(sym)(&n, a[0], a[1], y, io);
-            case Form::vi:
-                return reinterpret_cast<void (*)(P, V, P, V, P, void*, P, void*)>(sym)(&n, a[0], &inc, a[1], &inc, y,
-                                                                                      &one, io);
-            case Form::vm: return reinterpret_cast<void (*)(P, V, V, void*, M, void*)>(sym)(&n, a[0], a[1], y, &mode, io);
-            case Form::vmi:
-                return reinterpret_cast<void (*)(P, V, P, V, P, void*, P, M, void*)>(sym)(&n, a[0], &inc, a[1], &inc, y,
-                                                                                         &one, &mode, io);
-        }
-    }
-}
-
 constexpr std::int64_t kClassicHa = 2; // the classic mode word asking for ha
 
 // The 32 entries of function f and letter t against the public overloads
@@ -113,8 +57,9 @@ void check_letter(const char* f, char t, Api api) {
         std::vector<Tout> y(n);
         const bool inc = vm_test::has_increments(e.form);
         const bool with_mode = e.form == Form::vm || e.form == Form::vmi;
-        if (e.lp64) call_entry<NI, std::int32_t>(sym, e, n, a, 2, y.data(), kClassicHa, interop.p);
-        else call_entry<NI, std::int64_t>(sym, e, n, a, 2, y.data(), kClassicHa, interop.p);
+        std::array<std::int64_t, NI> every_second;
+        every_second.fill(2);
+        vm_test::call_entry<NI>(sym, e, n, a, every_second, y.data(), 1, kClassicHa, interop.p);
         expect_same_bits(y, want[inc][with_mode], e.name);
     }
 }

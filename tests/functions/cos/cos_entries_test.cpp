@@ -17,6 +17,7 @@
 #include "common/emulated_devices.hpp"
 #include "common/selection.hpp"
 #include "common/omp_entries.hpp"
+#include "common/vm_names.hpp"
 #include "core/arch.hpp"
 #include "dispatch/dispatch.hpp"
 #include "functions/cos/cos.hpp"
@@ -34,13 +35,7 @@ void crux_vm_vzcos_omp_offload_ilp64(std::int64_t n, const std::complex<double>*
 
 namespace {
 
-namespace vm = veld::crux::vm;
-namespace detail = vm::detail;
-namespace scalar = detail::gpu::zanth::scalar;
-using mode = vm::enums::mode;
-using status = vm::enums::status;
-using flags = detail::enums::dispatch_flags;
-using entry_fn = sycl::event (*)(const detail::input::vxx&, detail::TuningInfo);
+using namespace vm_test::names;
 
 TEST(CosSelection, ByDeviceTypeAndAccuracy) {
   sycl::queue gpu = vm_test::pyxis_queue(), nofp64 = vm_test::no_fp64_queue(), cpu = vm_test::cpu_queue();

@@ -14,6 +14,7 @@
 
 #include "functions/exp/exp.hpp"
 #include "common/gpu_test_util.hpp"
+#include "common/vm_names.hpp"
 
 extern "C" void crux_vm_vsexp_omp_offload_lp64(std::int32_t n, const float* a, float* y, void* interop);
 extern "C" void CRUX_VM_VMDEXPI_OMP_OFFLOAD_ILP64(const std::int64_t* n, const double* a, const std::int64_t* inca,
@@ -22,10 +23,7 @@ extern "C" void CRUX_VM_VMDEXPI_OMP_OFFLOAD_ILP64(const std::int64_t* n, const d
 
 namespace {
 
-namespace vm = veld::crux::vm;
-namespace detail = vm::detail;
-using mode = vm::enums::mode;
-using status = vm::enums::status;
+using namespace vm_test::names;
 using gpu_test::device_array;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();

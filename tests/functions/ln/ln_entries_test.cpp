@@ -25,6 +25,7 @@
 #include "common/element_arguments.hpp"
 #include "common/selection.hpp"
 #include "common/omp_entries.hpp"
+#include "common/vm_names.hpp"
 
 extern "C" {
 void crux_vm_vsln_omp_offload_lp64(std::int32_t n, const float* a, float* y, void* interop);
@@ -36,13 +37,7 @@ void crux_vm_vmzln_omp_offload_lp64(std::int32_t n, const std::complex<double>* 
 
 namespace {
 
-namespace vm = veld::crux::vm;
-namespace detail = vm::detail;
-namespace scalar = detail::gpu::zanth::scalar;
-using mode = vm::enums::mode;
-using status = vm::enums::status;
-using flags = detail::enums::dispatch_flags;
-using entry_fn = sycl::event (*)(const detail::input::vxx&, detail::TuningInfo);
+using namespace vm_test::names;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 

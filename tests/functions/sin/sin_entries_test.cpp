@@ -20,16 +20,11 @@
 #include "functions/sin/sin.hpp"
 #include "functions/sin/scalar/sin_scalar.hpp"
 #include "common/emulated_devices.hpp"
+#include "common/vm_names.hpp"
 
 namespace {
 
-namespace vm = veld::crux::vm;
-namespace detail = vm::detail;
-namespace scalar = detail::gpu::zanth::scalar;
-using mode = vm::enums::mode;
-using status = vm::enums::status;
-using flags = detail::enums::dispatch_flags;
-using entry_fn = sycl::event (*)(const detail::input::vxx&, detail::TuningInfo);
+using namespace vm_test::names;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

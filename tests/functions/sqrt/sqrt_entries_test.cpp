@@ -26,6 +26,7 @@
 #include "common/emulated_devices.hpp"
 #include "common/selection.hpp"
 #include "common/omp_entries.hpp"
+#include "common/vm_names.hpp"
 
 extern "C" {
 void crux_vm_vssqrt_omp_offload_lp64(std::int32_t n, const float* a, float* y, void* interop);
@@ -38,15 +39,7 @@ void crux_vm_vmcsqrt_omp_offload_ilp64(std::int64_t n, const std::complex<float>
 
 namespace {
 
-namespace vm = veld::crux::vm;
-namespace detail = vm::detail;
-namespace scalar = detail::gpu::zanth::scalar;
-using mode = vm::enums::mode;
-using status = vm::enums::status;
-using flags = detail::enums::dispatch_flags;
-using entry_fn = sycl::event (*)(const detail::input::vxx&, detail::TuningInfo);
-using cf = std::complex<float>;
-using cd = std::complex<double>;
+using namespace vm_test::names;
 
 // ---- the engine's choice ---------------------------------------------------------------
 

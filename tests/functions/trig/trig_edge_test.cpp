@@ -14,16 +14,13 @@
 #include <veld/crux/vm.hpp>
 
 #include "common/emulated_devices.hpp"
+#include "common/vm_names.hpp"
 #include "functions/cos/scalar/cos_scalar.hpp"
 #include "functions/sin/scalar/sin_scalar.hpp"
 
 namespace {
 
-namespace vm = veld::crux::vm;
-namespace detail = vm::detail;
-namespace scalar = detail::gpu::zanth::scalar;
-using mode = vm::enums::mode;
-using status = vm::enums::status;
+using namespace vm_test::names;
 
 template <class T>
 using functor = int (*)(const T*, T*);

@@ -9,32 +9,19 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/mpfr_ulp.hpp"
+
 namespace sqrt_test {
 
-inline uint32_t bits32(float x) { uint32_t u; std::memcpy(&u, &x, 4); return u; }
-inline uint64_t bits64(double x) { uint64_t u; std::memcpy(&u, &x, 8); return u; }
-inline float f32(uint32_t u) { float x; std::memcpy(&x, &u, 4); return x; }
-inline double f64(uint64_t u) { double x; std::memcpy(&x, &u, 8); return x; }
+using vm_test::bits32;
+using vm_test::bits64;
+using vm_test::f32;
+using vm_test::f64;
+using vm_test::ulp_error;
 
 // Same value: both NaN, or the same bits (so zeros carry their sign).
 inline bool same(float a, float b) { return (std::isnan(a) && std::isnan(b)) || bits32(a) == bits32(b); }
 inline bool same(double a, double b) { return (std::isnan(a) && std::isnan(b)) || bits64(a) == bits64(b); }
-
-// Error of y against the exact value held in ref, in ulps of a format with p
-// significand bits whose smallest ulp is 2^emin.
-inline double ulp_error(double y, const mpfr_t ref, int p, int emin) {
-  if (mpfr_zero_p(ref)) return y == 0 ? 0.0 : 1e9;
-  mpfr_t d;
-  mpfr_init2(d, 256);
-  mpfr_sub_d(d, ref, y, MPFR_RNDN);
-  mpfr_abs(d, d, MPFR_RNDN);
-  long ulp_exp = mpfr_get_exp(ref) - p;
-  if (ulp_exp < emin) ulp_exp = emin;
-  mpfr_mul_2si(d, d, -ulp_exp, MPFR_RNDN);
-  const double r = mpfr_get_d(d, MPFR_RNDN);
-  mpfr_clear(d);
-  return r;
-}
 
 // The principal square root of x + iy (finite) at 256 bits:
 // t = sqrt((|x| + |z|) / 2), u = |y| / (2t); re, im as the functors order them.
