@@ -19,7 +19,7 @@
 
 #include "functions/fma/fma.hpp"
 #include "functions/fma/scalar/fma_scalar.hpp"
-#include "../../vm/common/emulated_devices.hpp"
+#include "common/emulated_devices.hpp"
 
 namespace {
 

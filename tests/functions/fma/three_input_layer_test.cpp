@@ -13,8 +13,8 @@
 #include "functions/fma/fma.hpp"
 #include "records/classic_input.hpp"
 #include "records/input.hpp"
-#include "../../vm/common/emulated_devices.hpp"
-#include "../../vm/common/message_of.hpp"
+#include "common/emulated_devices.hpp"
+#include "common/message_of.hpp"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "functions/sub/sub.hpp"
 #include "functions/sub/scalar/sub_scalar.hpp"
-#include "../../vm/common/emulated_devices.hpp"
+#include "common/emulated_devices.hpp"
 
 namespace {
 
