@@ -9,7 +9,7 @@
 
 #include <veld/crux/vm.hpp>
 
-#include "../common/edge_table.hpp"
+#include "common/edge_table.hpp"
 #include "functions/cdfnorm/scalar/cdfnorm_bodies.hpp"
 #include "functions/cdfnorm/scalar/cdfnorm_scalar.hpp"  // generated
 

@@ -10,7 +10,7 @@
 
 #include <veld/crux/vm.hpp>
 
-#include "../common/edge_table.hpp"
+#include "common/edge_table.hpp"
 #include "functions/erfc/scalar/erfc_bodies.hpp"
 #include "functions/erfc/scalar/erfc_scalar.hpp"
 

@@ -16,7 +16,7 @@
 
 #include <veld/crux/vm.hpp>
 
-#include "../../vm/common/emulated_devices.hpp"
+#include "common/emulated_devices.hpp"
 
 namespace edge_table {
 
