@@ -5,6 +5,8 @@
 // Every key has the numeric value of the dispatch word (e.g. 0x400008011 for
 // float ep on the host path, 0x800000421 for double ep nolut), and the table
 // is one object.
+#include <algorithm>
+
 #include "contract.hpp"
 
 namespace {
@@ -29,9 +31,15 @@ flags feature_flags(const std::string& feature) {
 std::uint64_t numeric_key(const std::string& t, std::uint64_t path, const std::string& feature, const std::string& acc) {
     const std::uint64_t precision = t == "h" ? 0x100000000 : t == "s" ? 0x400000000 : t == "d" ? 0x800000000
                                     : t == "c" ? 0x1000000000 : 0x1800000000;
-    const std::uint64_t bits = feature == "" ? 0 : feature == "gen" ? 0x100 : feature == "nofp64" ? 0x200
-                               : feature == "nolut" ? 0x400 : feature == "fp64only" ? 0x800
-                               : feature == "gen_fp32cast" ? 0x1100 : 0xDEAD;
+    // Feature: its parts joined by '_' (gen_fp32cast, fp64only_fp32cast, ...).
+    std::uint64_t bits = 0;
+    for (std::size_t at = 0; at < feature.size();) {
+        const std::size_t end = std::min(feature.find('_', at), feature.size());
+        const std::string part = feature.substr(at, end - at);
+        bits |= part == "gen" ? 0x100 : part == "nofp64" ? 0x200 : part == "nolut" ? 0x400
+              : part == "fp64only" ? 0x800 : part == "fp32cast" ? 0x1000 : 0xDEAD0000;
+        at = end + 1;
+    }
     return precision | path | bits | (acc == "ep" ? 1 : acc == "la" ? 2 : 4);
 }
 
