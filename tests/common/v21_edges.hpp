@@ -17,7 +17,7 @@
 
 #include <veld/crux/vm.hpp>
 
-#include "../../vm/common/emulated_devices.hpp"
+#include "common/emulated_devices.hpp"
 
 namespace v21_edges {
 

@@ -3,7 +3,7 @@
 // (kernels), every accuracy: the functors' bits and statuses everywhere.
 #include <limits>
 
-#include "../common/v21_edges.hpp"
+#include "common/v21_edges.hpp"
 #include "functions/div/scalar/div_scalar.hpp"
 
 namespace {

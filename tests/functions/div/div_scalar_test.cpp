@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "../common/v21_edges.hpp"
+#include "common/v21_edges.hpp"
 #include "functions/div/scalar/div_scalar.hpp"
 
 namespace {

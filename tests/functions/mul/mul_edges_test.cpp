@@ -5,7 +5,7 @@
 // everywhere.
 #include <limits>
 
-#include "../common/v21_edges.hpp"
+#include "common/v21_edges.hpp"
 #include "functions/mul/scalar/mul_scalar.hpp"
 
 namespace {

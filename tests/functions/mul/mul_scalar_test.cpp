@@ -12,7 +12,7 @@
 #include <limits>
 #include <random>
 
-#include "../common/v21_edges.hpp"
+#include "common/v21_edges.hpp"
 #include "functions/mul/scalar/mul_scalar.hpp"
 
 namespace {
