@@ -18,7 +18,7 @@
 #include "functions/sincos/scalar/sincos_scalar.hpp"
 #include "functions/trig/trig_tables.hpp"
 
-#include "../../vm/common/emulated_devices.hpp"
+#include "common/emulated_devices.hpp"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "records/classic_error_handler.hpp"
 #include "records/classic_input.hpp"
 #include "records/input.hpp"
-#include "../common/message_of.hpp"
+#include "common/message_of.hpp"
 
 namespace {
 
