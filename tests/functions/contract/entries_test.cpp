@@ -208,7 +208,8 @@ void check_bad_arguments(const std::string& f, Api api, sycl::queue q) {
 #define CONTRACT_BAD_v12_(f, t, Tin, Tout) \
     {                                       \
         SCOPED_TRACE(#f " " #t);            \
-        check_bad_arguments<12, Tin, Tout>(#f, CONTRACT_API(f)); \
+        check_bad_arguments<12, Tin, Tout>(#f, CONTRACT_API(f), vm_test::cpu_queue()); \
+        check_bad_arguments<12, Tin, Tout>(#f, CONTRACT_API(f), vm_test::pyxis_queue()); \
     }
 #define CONTRACT_BAD_OF(f, F, kind) CRUX_VM_##F##_TYPES(CONTRACT_BAD_##kind##_)
 
